@@ -1,0 +1,128 @@
+// The Interpreter: the one central object of a run. It owns the line table
+// built from the program text, the two statements, the operation and
+// constant tables, the variable chain with its three built-in records, the
+// scope list, the control stack and the ErrorCode. Start-up constructs it,
+// initialises it, runs it once and destroys it; the program text itself
+// belongs to start-up.
+#pragma once
+
+#include <cstdint>
+
+#include "core/error_codes.h"
+#include "core/statement.h"
+#include "core/text.h"
+#include "values/types.h"
+
+struct Interpreter;
+struct RecordType;
+
+// Every operation: takes the interpreter and the decoded statement, returns
+// the statement, or null to stop the run (with ErrorCode set: a failure;
+// with ErrorCode 0: the program ended).
+using Operation = Statement* (*)(Interpreter* in, Statement* st);
+
+constexpr int HANDLER_SLOTS = 250;     // codes 0 to 249; slot 249 holds none
+constexpr int CONSTANT_COUNT = 498;    // built-in constants 0 to 497
+constexpr int FILE_STATUS_CONSTANT = 70;
+constexpr int CONTROL_STACK_SLOTS = 4096;
+constexpr uint32_t OUTPUT_SCRATCH_SIZE = 65535;
+constexpr int MESSAGE_SIZE = 255;
+constexpr int ENGINE_DIRECTORY_MAX = 260;
+
+struct Interpreter {
+    Interpreter();
+    virtual ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // Called once when the statement loop ends: shows the error box when
+    // error_code is set.
+    virtual void on_run_end();
+    // Called once when a run starts, before line preparation.
+    virtual void on_run_begin();
+
+    // Allocates the run state (statements, output scratch, control stack,
+    // system variables). A second call starts from a clean run state. False
+    // when memory ran out; the run state is then released.
+    bool initialize();
+    // Prepares lines and labels and runs the program. True when the run
+    // ended with error_code 0.
+    bool run();
+    // Frees everything a run allocated and restores the built-in chain. When
+    // error_code is 0 and [message] is given, it is kept in message.
+    void release_run_state(const char* message = nullptr);
+    // The source line of the line that ran last, for the error box.
+    uint16_t current_source_line() const;
+
+    // Builds lines and line_numbers from program. False when there is no
+    // statement line (error_code unchanged) or memory ran out (ErrorCode 2).
+    bool prepare_lines();
+    // Declares every label of the program. False when a declaration failed.
+    bool scan_labels();
+
+    GrowableText engine_directory;
+    int32_t constants[CONSTANT_COUNT];
+    uint32_t prepared = 0;
+    uint32_t string_result = 0;     // the last expression produced a string
+    uint32_t implicit_declare = 1;  // assignment to an unknown plain name creates it
+    int32_t decimal_precision = 2;  // storage of DECIMAL_PREC
+
+    Variable* system_string0 = nullptr;
+    Variable* system_int0 = nullptr;
+    Variable* system_float0 = nullptr;
+    Variable* system_double0 = nullptr;
+    Variable* system_pointer0 = nullptr;
+    Variable* system_int64 = nullptr;
+
+    Variable* chain_tail = nullptr;  // the record most recently created in the variable chain
+
+    Variable decimal_prec;   // DECIMAL_PREC, SYSTEM_0, data -> decimal_precision
+    Variable system_stdin;   // SYSTEM_STDIN0, FILE holding the standard input stream
+    Variable system_stdout;  // SYSTEM_STDOUT0, FILE holding the standard output stream; chain head
+    void* stdin_stream = nullptr;   // storage of SYSTEM_STDIN0
+    void* stdout_stream = nullptr;  // storage of SYSTEM_STDOUT0
+
+    RecordType* record_types = nullptr;
+
+    char* output_scratch = nullptr;  // OUTPUT_SCRATCH_SIZE bytes where printed lines are assembled
+    uint32_t output_used = 0;        // bytes of output_scratch held by prints still being assembled
+
+    PointerList scopes;              // the ScopeList: scopes saved by active calls
+    NamedValueList named_values;
+
+    char* program = nullptr;         // the ProgramText, owned by start-up
+    uint16_t* line_numbers = nullptr;
+    uint32_t line_count = 0;
+    uint32_t current_line = 0;
+    char** lines = nullptr;          // the LineTable
+
+    uint8_t error_code = ERR_NONE;
+    char message[MESSAGE_SIZE] = {};
+
+    Statement* statement = nullptr;
+    Statement* scratch_statement = nullptr;
+
+    int32_t* control_stack = nullptr;
+    uint32_t control_top = 0;
+
+    Operation handlers[HANDLER_SLOTS];
+};
+
+// Runs the operation of [st]'s code. A code without an operation (slot 249,
+// or beyond the table) is refused with ErrorCode 1.
+inline Statement* dispatch(Interpreter* in, Statement* st) {
+    Operation op = st->code < HANDLER_SLOTS ? in->handlers[st->code] : nullptr;
+    if (!op) {
+        in->error_code = ERR_MALFORMED;
+        return nullptr;
+    }
+    return op(in, st);
+}
+
+// The operation table and the constant table, built whole once; the
+// interpreter copies them at construction.
+extern const Operation* const operation_table;  // HANDLER_SLOTS entries
+extern const int32_t constant_table[CONSTANT_COUNT];
+
+// Returns [st] untouched: the operation of every unbound code.
+Statement* op_no_operation(Interpreter* in, Statement* st);

@@ -1,0 +1,65 @@
+// A decoded program line: its operation code, its argument texts split at
+// top-level commas into fixed 256-byte buffers, and the kind of each
+// argument. Lines are decoded again every time they run.
+#pragma once
+
+#include <cstdint>
+
+struct Interpreter;
+
+constexpr int STATEMENT_ARGS = 25;       // argument buffers per statement
+constexpr int ARG_BUFFER_SIZE = 256;     // bytes per argument buffer
+constexpr int ARG_TEXT_MAX = ARG_BUFFER_SIZE - 1;
+
+// The byte that starts a statement or function token, and the one that
+// starts a constant reference.
+constexpr unsigned char TOKEN_BYTE = 0xFF;
+constexpr unsigned char CONSTANT_BYTE = 0xFE;
+
+enum ArgKind : int32_t {
+    ARG_NUMBER = 0,      // a number literal
+    ARG_STRING = 1,      // a string literal in double quotes
+    ARG_NAME = 2,        // a variable, element, member, or function token without parentheses
+    ARG_EXPRESSION = 3,  // an expression for the evaluator
+    ARG_OTHER = 4,       // empty, or no deciding character
+};
+
+struct Statement {
+    uint16_t code;                  // the StatementCode
+    uint16_t arg_count;             // 0 to 25
+    char* raw_text;                 // argument text in the line; the whole line for an assignment
+    char* args[STATEMENT_ARGS];     // argument i's text: buffer i of buffer_block
+    int32_t kinds[STATEMENT_ARGS];  // ArgKind of argument i
+    int32_t result_type;            // TypeCode produced, or NO_RESULT; reset by every decode
+    uint32_t file_output;           // set by the file-write operation before printing
+    char* buffer_block;             // 256 x n + 1 bytes holding the argument buffers
+};
+
+// Allocates a statement with [n] argument buffers. On failure the run state
+// is released with "Out of Memory" and null is returned.
+Statement* new_statement(Interpreter* in, int n = STATEMENT_ARGS);
+
+// Frees [st] and its buffers; null is ignored.
+void free_statement(Statement* st);
+
+// Decodes [line] (starting at its first non-blank character) into [st].
+// Writes terminators into [line] and removes all but the permanent ones
+// (outer parentheses, the 25th top-level comma) before it returns. False
+// with ErrorCode 1 or 18 set on failure.
+bool decode_statement(Interpreter* in, Statement* st, char* line);
+
+// The first character of [text] that is not a space or tab; null for null.
+char* skip_blanks(char* text);
+const char* skip_blanks(const char* text);
+
+// The first [c] of [text] outside double quotes and, when asked, outside
+// square brackets and parentheses; null when there is none.
+char* find_unquoted(char* text, char c, bool count_brackets, bool count_parens);
+const char* find_unquoted(const char* text, char c, bool count_brackets, bool count_parens);
+
+// The statement code of a token starting at [token] (0xFF and two bytes).
+// Malformed code bytes give a code outside the operation table, which
+// dispatch refuses.
+inline uint16_t token_code(const unsigned char* token) {
+    return static_cast<uint16_t>(((token[1] - 0xE0) * 16) | (token[2] - 0xE0));
+}

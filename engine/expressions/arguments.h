@@ -1,0 +1,36 @@
+// Argument evaluation: turning one argument of a decoded statement into a
+// value, by its kind (literal, name or expression), in every representation
+// at once, checked against the fetch mode the operation asks for.
+#pragma once
+
+#include <cstdint>
+
+struct Interpreter;
+struct Statement;
+struct Variable;
+
+// Fetch modes beside the type codes 0..19, which demand exactly that type.
+constexpr int FETCH_NUMBER = 20;  // any of the eight numeric types
+constexpr int FETCH_ANY = 21;     // any type, no check
+constexpr int FETCH_WINDOW = 25;  // any type; an integer literal becomes a WINDOW value
+
+// One fetched argument. Cleared at the start of every fetch.
+struct ArgValue {
+    int32_t int_value;     // as a 32-bit integer (floating values truncated toward zero)
+    float float_value;
+    double double_value;
+    Variable* variable;    // the variable of a name argument
+    const char* text;      // STRING text (literal, storage or SYSTEM_STRING0); MEMORY block address
+    uint32_t raw;          // first word of a handle-like variable; an integer literal fetched as a window
+    unsigned char* data;   // the name argument's current element, for writing back
+    int64_t int64_value;
+    uint8_t char_value;
+    uint8_t type;          // TypeCode of the value
+};
+
+// Fetches argument [index] of [st] into [out] in [mode]. Returns [out], or
+// null with the ErrorCode set (56 beyond the argument count, 1, 19, 20, 14,
+// or one set while resolving or evaluating). The text of a string literal
+// points into the statement's buffer, that of a string expression into
+// SYSTEM_STRING0; both stay valid until the next decode or evaluation.
+ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, int mode);

@@ -1,0 +1,19 @@
+// The expression evaluator: numbers, strings, variables, elements, members,
+// built-in constants, named values, calls, five levels of binary operators,
+// unary minus and parentheses, evaluated from the innermost parentheses out
+// on a private 1024-byte copy of the text.
+#pragma once
+
+struct Interpreter;
+
+constexpr int EXPRESSION_TEXT_SIZE = 1024;  // work text, terminator included
+constexpr int NUMERIC_TEMPORARIES = 29;
+constexpr int STRING_TEMPORARIES = 28;
+constexpr int LEVEL_OPERANDS = 15;
+constexpr int LEVEL_OPERATORS = 14;
+
+// Evaluates [text]. Returns the number and clears string_result, or sets
+// string_result with the text in SYSTEM_STRING0 (the number then has no
+// meaning). On failure returns 0 with the ErrorCode set. [text] is not
+// changed.
+double evaluate_expression(Interpreter* in, const char* text);

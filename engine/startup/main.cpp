@@ -1,0 +1,2 @@
+// Not yet built.
+int main() { return 0; }

@@ -1,0 +1,43 @@
+// The symbol table: creating Variable records in their chains, finding them
+// again by the name texts programs write (indices, string views, record
+// members, pointer designation, scopes), releasing chains, and the system
+// variables through which operations hand back their results.
+#pragma once
+
+#include <cstdint>
+
+#include "values/types.h"
+
+struct Interpreter;
+
+// Creates a record from [name_text] (a name, optionally followed by one to
+// three sizes in brackets) of [type] with [count] storage units (0: no
+// storage), appended to [chain], or to the current scope of the variable
+// chain when [chain] is null. Returns the record, or null with the ErrorCode
+// set (1, 2, 9, 44, 45, or one set by a size expression); a failed creation
+// leaves the chain as it was.
+Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, uint32_t count,
+                          Variable* chain);
+
+// Finds the record named by [text] in [chain], or in the variable chain with
+// the top-level fallback when [chain] is null, positioned on the element its
+// indices select. With [allow_call] a name that is no variable may run as a
+// call without arguments and yield the system variable of its result. The
+// text is left unchanged. Null with the ErrorCode set when not found.
+Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool allow_call);
+
+// The system variable that holds a result of [result_type]: 0 SYSTEM_STRING0,
+// 2 and 19 SYSTEM_INT0, 3 SYSTEM_FLOAT0, 14 SYSTEM_DOUBLE0, 16
+// SYSTEM_POINTER0, 17 and 18 SYSTEM_INT64; null for any other value.
+Variable* result_variable(Interpreter* in, int32_t result_type);
+
+// The head of the current scope: DECIMAL_PREC's next.
+Variable* current_scope(Interpreter* in);
+
+// Releases the whole chain that [record] belongs to, from its last record
+// back to its first: streams the engine opened are closed, record members
+// and parameter lists released, storage freed unless builtin or borrowed,
+// records freed unless builtin. With [stop_at_scope_head] the walk stops at
+// the first record with no_release (found from the end), which stays with
+// everything before it.
+void release_variables(Interpreter* in, Variable* record, bool stop_at_scope_head);

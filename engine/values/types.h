@@ -1,0 +1,79 @@
+// The twenty type codes with their name, element-size and print-format
+// tables, and the Variable record that holds every value a program names.
+#pragma once
+
+#include <cstdint>
+
+enum TypeCode : uint8_t {
+    TYPE_STRING = 0,
+    TYPE_CHAR = 1,
+    TYPE_INT = 2,
+    TYPE_FLOAT = 3,
+    TYPE_ARRAY_0 = 4,
+    TYPE_MEMORY = 5,
+    TYPE_FILE = 6,
+    TYPE_SYSTEM_0 = 7,
+    TYPE_LABEL_0 = 8,
+    TYPE_WINDOW = 9,
+    TYPE_DIALOG = 10,
+    TYPE_BFILE = 11,
+    TYPE_ISTRING = 12,
+    TYPE_WORD = 13,
+    TYPE_DOUBLE = 14,
+    TYPE_USER_0 = 15,
+    TYPE_POINTER = 16,
+    TYPE_INT64 = 17,
+    TYPE_UINT64 = 18,
+    TYPE_UINT = 19,
+};
+
+constexpr int TYPE_COUNT = 20;
+
+// Beside the type codes: a routine or statement that produces no result.
+constexpr int32_t NO_RESULT = 99;
+
+// Indexed by TypeCode.
+extern const char* const type_name_table[TYPE_COUNT];
+extern const uint8_t element_size_table[TYPE_COUNT];
+extern const char* const print_format_table[TYPE_COUNT];
+
+// True for CHAR, INT, FLOAT, WORD, DOUBLE, INT64, UINT64 and UINT.
+bool is_numeric_type(int type);
+
+// The TypeCode whose name equals [name] without regard to case, or -1.
+int find_type_name(const char* name);
+
+// One named thing: variable, array, string, record instance or member,
+// label, subroutine, foreign routine or parameter. Records are created only
+// by create_variable and found only by resolve_name. A record owns its
+// storage unless [builtin] or [borrowed] is set.
+struct Variable {
+    char name[32];          // at most 30 characters kept
+    Variable* prev;         // previous record of its chain
+    Variable* next;         // next record of its chain
+    Variable* params;       // LABEL_0: head of the parameter list
+    Variable* target;       // POINTER: the variable it designates
+    uint8_t type;           // TypeCode
+    // By role. STRING: capacity of the current view, stride. LABEL_0: line
+    // index; foreign routine: -, parameter count, result type. FOR counter:
+    // FOR line, limit, step (0: no loop). USER_0: -, -, pack. MEMORY: -, -,
+    // recorded size.
+    int32_t aux[3];
+    uint32_t count;         // storage units allocated; 0 = no storage
+    unsigned char* data;    // the current value (the selected element when indexed)
+    unsigned char* base;    // indexed: start of the storage
+    uint32_t builtin;       // embedded in the interpreter: never released
+    uint32_t no_release;    // parameter lists and per-call copies: see release_variables
+    uint32_t foreign;       // LABEL_0: a declared foreign routine
+    uint32_t read_only;     // a constant
+    uint32_t indexed;       // base and dims describe the storage
+    uint32_t borrowed;      // data, base and dims belong to another variable
+    uint32_t cdecl_call;    // foreign routine: the caller removes the arguments
+    char library_file[80];  // foreign routine: the library file name
+    int32_t dims[3];        // sizes of up to three dimensions; 0 = absent
+    // FILE, BFILE, MEMORY: the stream or block the engine itself opened or
+    // allocated into this variable's storage. Teardown closes or frees the
+    // stored handle only when it is still this one, so a number the program
+    // assigned is never taken for a handle.
+    void* owned_handle;
+};
