@@ -1,15 +1,379 @@
-// Not yet built: every operation here runs as the no-operation.
+// Block statements. Every partner is found by a forward scan that reads only
+// the token bytes of each line in the line table: no decoding, no copies.
 #include "flow/blocks.h"
-#include "core/interpreter.h"
 
-Statement* op_if(Interpreter*, Statement* st) { return st; }
-Statement* op_else(Interpreter*, Statement* st) { return st; }
-Statement* op_while(Interpreter*, Statement* st) { return st; }
-Statement* op_wend(Interpreter*, Statement* st) { return st; }
-Statement* op_repeat(Interpreter*, Statement* st) { return st; }
-Statement* op_until(Interpreter*, Statement* st) { return st; }
-Statement* op_select(Interpreter*, Statement* st) { return st; }
-Statement* op_case(Interpreter*, Statement* st) { return st; }
-Statement* op_end_select(Interpreter*, Statement* st) { return st; }
-Statement* op_for(Interpreter*, Statement* st) { return st; }
-Statement* op_next(Interpreter*, Statement* st) { return st; }
+#include <cstdlib>
+#include <cstring>
+
+#include "core/interpreter.h"
+#include "expressions/arguments.h"
+#include "expressions/evaluator.h"
+#include "flow/control_stack.h"
+#include "values/symbols.h"
+
+namespace {
+
+constexpr int CODE_FOR = 2;
+constexpr int CODE_WHILE = 4;
+constexpr int CODE_WEND = 5;
+constexpr int CODE_IF = 6;
+constexpr int CODE_END_IF = 7;
+constexpr int CODE_SELECT = 41;
+constexpr int CODE_CASE = 42;
+constexpr int CODE_END_SELECT = 43;
+constexpr int CODE_CASE_ELSE = 52;
+constexpr int CODE_ELSE = 55;
+constexpr int CODE_REPEAT = 78;
+constexpr int CODE_UNTIL = 79;
+constexpr int NO_CODE = -1;
+
+// Embedded statements of a single-line IF up to this length are copied on
+// the native stack; longer ones go to the heap.
+constexpr size_t EMBEDDED_INLINE_SIZE = 256;
+
+// The statement code of a line, or NO_CODE for an uncoded or blanked line.
+inline int line_code(const char* line) {
+    auto* l = reinterpret_cast<const unsigned char*>(line);
+    if (l[0] != TOKEN_BYTE || l[1] == 0 || l[2] == 0) return NO_CODE;
+    return token_code(l);
+}
+
+// The first occurrence of the three-byte [marker] in [text], or null.
+const char* find_marker(const char* text, const unsigned char* marker) {
+    if (!text) return nullptr;
+    for (const char* p = std::strchr(text, static_cast<char>(marker[0])); p;
+         p = std::strchr(p + 1, static_cast<char>(marker[0]))) {
+        auto* u = reinterpret_cast<const unsigned char*>(p);
+        if (u[1] == marker[1] && u[2] == marker[2]) return p;
+    }
+    return nullptr;
+}
+
+// A code-6 line opens a block only when it is not a single-line IF.
+inline bool opens_if_block(const char* line) {
+    return find_marker(line + 3, THEN_MARKER) == nullptr;
+}
+
+// Index of the line after the current one where the nesting of [open] and
+// [close] codes, starting at depth 1, returns to 0; -1 when the program ends
+// first.
+int64_t scan_partner(Interpreter* in, int open, int close) {
+    int depth = 1;
+    for (uint32_t i = in->current_line + 1; i < in->line_count; ++i) {
+        int code = line_code(in->lines[i]);
+        if (code == open) {
+            ++depth;
+        } else if (code == close) {
+            if (--depth == 0) return i;
+        }
+    }
+    return -1;
+}
+
+// Pushes a two-word frame; false with nothing pushed when there is no room
+// for both words.
+inline bool push_frame(Interpreter* in, int32_t value, int32_t marker) {
+    if (in->control_top + 2 > CONTROL_STACK_SLOTS) return false;
+    control_push(in, value);
+    control_push(in, marker);
+    return true;
+}
+
+// False for zero and NaN.
+inline bool is_true(double value) { return value == value && value != 0.0; }
+
+// The first argument's text, or the empty text when there is none (the
+// buffers keep whatever an earlier statement left in them).
+inline const char* first_arg(Statement* st) { return st->arg_count > 0 ? st->args[0] : ""; }
+
+// Evaluates [text] as a condition into [result]; false with the evaluator's
+// ErrorCode set.
+bool evaluate_condition(Interpreter* in, const char* text, bool* result) {
+    double value = evaluate_expression(in, text);
+    if (in->error_code != ERR_NONE) return false;
+    *result = is_true(value);
+    return true;
+}
+
+Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marker) {
+    char* condition = st->arg_count > 0 ? st->args[0] : nullptr;
+    if (condition) {
+        char* cut = const_cast<char*>(find_marker(condition, THEN_MARKER));
+        if (cut) *cut = '\0';
+    }
+    bool truth = false;
+    if (!evaluate_condition(in, condition ? condition : "", &truth)) return nullptr;
+
+    const char* start = then_marker + 3;
+    const char* else_marker = find_marker(start, ELSE_MARKER);
+    const char* end;
+    if (truth) {
+        end = else_marker ? else_marker : start + std::strlen(start);
+    } else {
+        if (!else_marker) return st;
+        start = else_marker + 3;
+        end = start + std::strlen(start);
+    }
+    start = skip_blanks(start);
+    if (start > end) start = end;
+
+    // The embedded statement runs from a private copy: decoding writes into
+    // its text, and the line itself may run again inside a call it makes.
+    size_t length = static_cast<size_t>(end - start);
+    char inline_copy[EMBEDDED_INLINE_SIZE];
+    char* copy = inline_copy;
+    if (length >= sizeof inline_copy) {
+        copy = static_cast<char*>(std::malloc(length + 1));
+        if (!copy) {
+            in->error_code = ERR_NO_MEMORY;
+            return nullptr;
+        }
+    }
+    std::memcpy(copy, start, length);
+    copy[length] = '\0';
+
+    Statement* result = nullptr;
+    if (decode_statement(in, st, copy)) {
+        in->error_code = ERR_NONE;
+        result = dispatch(in, st);
+    }
+    if (copy != inline_copy) std::free(copy);
+    return result;
+}
+
+}  // namespace
+
+Statement* op_if(Interpreter* in, Statement* st) {
+    const char* then_marker = find_marker(st->raw_text, THEN_MARKER);
+    if (then_marker) return single_line_if(in, st, then_marker);
+
+    bool truth = false;
+    if (!evaluate_condition(in, first_arg(st), &truth)) return nullptr;
+    if (truth) return st;
+
+    int depth = 1;
+    for (uint32_t i = in->current_line + 1; i < in->line_count; ++i) {
+        const char* line = in->lines[i];
+        int code = line_code(line);
+        if (code == CODE_IF) {
+            if (opens_if_block(line)) ++depth;
+        } else if (code == CODE_END_IF) {
+            --depth;
+        } else if (code == CODE_ELSE && depth == 1) {
+            depth = 0;
+        }
+        if (depth == 0) {
+            in->current_line = i;
+            return st;
+        }
+    }
+    in->error_code = ERR_IF_WITHOUT_END;
+    return nullptr;
+}
+
+Statement* op_else(Interpreter* in, Statement* st) {
+    int depth = 1;
+    for (uint32_t i = in->current_line + 1; i < in->line_count; ++i) {
+        const char* line = in->lines[i];
+        int code = line_code(line);
+        if (code == CODE_IF) {
+            if (opens_if_block(line)) ++depth;
+        } else if (code == CODE_END_IF && --depth == 0) {
+            in->current_line = i;
+            return st;
+        }
+    }
+    in->error_code = ERR_ELSE_WITHOUT_END;
+    return nullptr;
+}
+
+Statement* op_while(Interpreter* in, Statement* st) {
+    int64_t wend = scan_partner(in, CODE_WHILE, CODE_WEND);
+    if (wend < 0) {
+        in->error_code = ERR_WHILE_WITHOUT_WEND;
+        return nullptr;
+    }
+    bool truth = false;
+    if (!evaluate_condition(in, first_arg(st), &truth)) return nullptr;
+    if (!truth) {
+        in->current_line = static_cast<uint32_t>(wend);
+        return st;
+    }
+    if (!push_frame(in, static_cast<int32_t>(in->current_line - 1), FRAME_WHILE)) {
+        in->error_code = ERR_STACK_FULL;
+        return nullptr;
+    }
+    return st;
+}
+
+Statement* op_wend(Interpreter* in, Statement* st) {
+    if (control_pop(in) != FRAME_WHILE) {
+        in->error_code = ERR_WEND_WITHOUT_WHILE;
+        return nullptr;
+    }
+    in->current_line = static_cast<uint32_t>(control_pop(in));
+    return st;
+}
+
+Statement* op_repeat(Interpreter* in, Statement* st) {
+    if (scan_partner(in, CODE_REPEAT, CODE_UNTIL) < 0) {
+        in->error_code = ERR_REPEAT_WITHOUT_UNTIL;
+        return nullptr;
+    }
+    if (st->arg_count > 0) {
+        in->error_code = ERR_MALFORMED;
+        return nullptr;
+    }
+    if (!push_frame(in, static_cast<int32_t>(in->current_line - 1), FRAME_REPEAT)) {
+        in->error_code = ERR_STACK_FULL;
+        return nullptr;
+    }
+    return st;
+}
+
+Statement* op_until(Interpreter* in, Statement* st) {
+    int32_t go_on = 1;
+    if (st->arg_count == 1) {
+        ArgValue value;
+        if (fetch_arg(in, &value, st, 0, FETCH_NUMBER)) go_on = value.int_value;
+    }
+    if (control_pop(in) != FRAME_REPEAT && in->error_code == ERR_NONE) {
+        in->error_code = ERR_UNTIL_WITHOUT_REPEAT;
+    }
+    int32_t repeat_line = control_pop(in);
+    // A failed UNTIL stays on its own line so the error box names it.
+    if (in->error_code != ERR_NONE) return nullptr;
+    if (go_on == 0) in->current_line = static_cast<uint32_t>(repeat_line);
+    return st;
+}
+
+Statement* op_select(Interpreter* in, Statement* st) {
+    int64_t end_select = scan_partner(in, CODE_SELECT, CODE_END_SELECT);
+    if (end_select < 0) {
+        in->error_code = ERR_SELECT_WITHOUT_END;
+        return nullptr;
+    }
+    if (!push_frame(in, static_cast<int32_t>(end_select), FRAME_SELECT)) {
+        in->error_code = ERR_STACK_FULL;
+        return nullptr;
+    }
+
+    const char* selector = first_arg(st);
+    size_t selector_length = std::strlen(selector);
+    char* work = st->args[1];  // argument buffer 1 is the comparison's work text
+    int depth = 0;
+    bool matched = false;
+    int64_t case_else = -1;
+    for (uint32_t i = in->current_line + 1; i < static_cast<uint32_t>(end_select); ++i) {
+        const char* line = in->lines[i];
+        int code = line_code(line);
+        if (!matched) {
+            if (code == CODE_SELECT) {
+                ++depth;
+            } else if (code == CODE_END_SELECT) {
+                if (depth > 0) --depth;
+            } else if (code == CODE_CASE && depth == 0) {
+                const char* case_text = line + 3;
+                size_t case_length = std::strlen(case_text);
+                // The comparison must fit the 256-byte work text whole; a
+                // cut comparison would test something the program never wrote.
+                if (selector_length + 1 + case_length > static_cast<size_t>(ARG_TEXT_MAX)) {
+                    in->error_code = ERR_MALFORMED;
+                    return nullptr;
+                }
+                std::memmove(work, selector, selector_length);
+                work[selector_length] = '=';
+                std::memcpy(work + selector_length + 1, case_text, case_length + 1);
+                if (!evaluate_condition(in, work, &matched)) return nullptr;
+            } else if (code == CODE_CASE_ELSE && depth == 0) {
+                case_else = i;
+            }
+        } else if (code == CODE_END_SELECT) {
+            if (depth > 0) --depth;
+        } else if (depth == 0 && code != CODE_CASE && code != CODE_CASE_ELSE) {
+            in->current_line = i - 1;
+            return st;
+        }
+    }
+    if (!matched && case_else >= 0) in->current_line = static_cast<uint32_t>(case_else);
+    return st;
+}
+
+Statement* op_case(Interpreter* in, Statement* st) {
+    if (control_pop(in) != FRAME_SELECT) {
+        in->error_code = ERR_CASE_WITHOUT_SELECT;
+        return nullptr;
+    }
+    in->current_line = static_cast<uint32_t>(control_pop(in));
+    return st;
+}
+
+Statement* op_end_select(Interpreter* in, Statement* st) {
+    if (control_pop(in) != FRAME_SELECT) {
+        in->error_code = ERR_END_SELECT_WITHOUT_SELECT;
+        return nullptr;
+    }
+    control_pop(in);
+    return st;
+}
+
+Statement* op_for(Interpreter* in, Statement* st) {
+    if (st->arg_count == 0) {
+        in->error_code = ERR_ARGUMENT_COUNT;
+        return nullptr;
+    }
+    Variable* counter = resolve_name(in, st->args[0], nullptr, false);
+    if (!counter) {
+        if (in->error_code != ERR_UNKNOWN_NAME) return nullptr;
+        in->error_code = ERR_NONE;
+        counter = create_variable(in, st->args[0], TYPE_INT, 1, nullptr);
+        if (!counter) return nullptr;
+    }
+    if ((counter->type != TYPE_INT && counter->type != TYPE_UINT) || !counter->data) {
+        in->error_code = ERR_INTEGER_REQUIRED;
+        return nullptr;
+    }
+    // Fetching the bounds may look the counter up again and move its data;
+    // the value goes where the FOR line's name pointed.
+    unsigned char* storage = counter->data;
+    ArgValue value;
+    if (!fetch_arg(in, &value, st, 1, FETCH_NUMBER)) return nullptr;
+    std::memcpy(storage, &value.int_value, sizeof(int32_t));
+    counter->aux[0] = static_cast<int32_t>(in->current_line);
+    if (!fetch_arg(in, &value, st, 2, FETCH_NUMBER)) return nullptr;
+    counter->aux[1] = value.int_value;
+    counter->aux[2] = 1;
+    if (st->arg_count == 4) {
+        if (!fetch_arg(in, &value, st, 3, FETCH_NUMBER)) return nullptr;
+        counter->aux[2] = value.int_value;
+    }
+    return st;
+}
+
+Statement* op_next(Interpreter* in, Statement* st) {
+    if (st->arg_count == 0) {
+        in->error_code = ERR_MALFORMED;
+        return nullptr;
+    }
+    Variable* counter = resolve_name(in, st->args[0], nullptr, false);
+    if (!counter) return nullptr;
+    // Other types use aux[2] for other things (a record's pack, a block's
+    // size, a routine's result type): none of them is a loop counter.
+    int32_t step = counter->aux[2];
+    if (step == 0 || (counter->type != TYPE_INT && counter->type != TYPE_UINT) || !counter->data) {
+        in->error_code = ERR_WRONG_TYPE;
+        return nullptr;
+    }
+    int32_t value;
+    std::memcpy(&value, counter->data, sizeof value);
+    value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
+    std::memcpy(counter->data, &value, sizeof value);
+    int32_t limit = counter->aux[1];
+    bool go_on = step > 0 ? value <= limit : value >= limit;
+    if (go_on) {
+        in->current_line = static_cast<uint32_t>(counter->aux[0]);
+    } else {
+        counter->aux[0] = counter->aux[1] = counter->aux[2] = 0;
+    }
+    return st;
+}
