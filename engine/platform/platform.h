@@ -113,6 +113,19 @@ void console_poll_key(KeyEvent* out);
 // since the previous query.
 int16_t async_key_state(int32_t virtual_key);
 
+// Ends key polling before a line is read from standard input: on POSIX the
+// terminal goes back to reading whole lines with echo (key polling takes it
+// out of that mode again). Nothing on Windows.
+void console_line_mode();
+
+// POSIX terminals: decodes the first key of the terminal input [bytes]
+// ([length] of them) into [out] (key_down set) and returns the bytes it
+// took; 0 when [length] is 0. Escape sequences of arrows, function keys,
+// Home, End, Insert, Delete and the page keys give their Windows virtual-key
+// code and character 0; other bytes their character and the virtual-key code
+// of a US keyboard. A lone escape byte is the Escape key.
+size_t decode_terminal_key(const unsigned char* bytes, size_t length, KeyEvent* out);
+
 // ---------------------------------------------------------------------------
 // File system
 
@@ -173,13 +186,17 @@ struct ForeignResult {
     uint32_t eax;      // the 32-bit integer result
     uint32_t edx;      // the high half of a 64-bit integer result
     double st0;        // a floating-point result (0 when the routine left none)
+    uint32_t stack_removed;  // bytes of arguments the routine itself removed
 };
 
 // Calls [routine] with [count] 32-bit argument words, [words][0] being the
 // first argument, pushed as a native x86 caller pushes them (last word
 // first). When [caller_cleans] the words are removed after the call (cdecl);
 // otherwise the routine removes them (stdcall). The caller's stack pointer is
-// restored whatever the routine removed.
+// restored whatever the routine removed. Anything the routine left on the x87
+// register stack is popped; its top is [out]->st0. A null [routine] or a
+// [count] outside 0..FOREIGN_MAX_WORDS calls nothing and leaves [out] zero.
+constexpr int FOREIGN_MAX_WORDS = 30;
 void call_foreign(void* routine, const uint32_t* words, int count, bool caller_cleans,
                   ForeignResult* out);
 
