@@ -1,10 +1,374 @@
-// Not yet built.
-#include "core/interpreter.h"
+// Statement decoding: a program line becomes a Statement with its code, its
+// argument texts split at top-level commas and the kind of each argument.
+// Lines are decoded each time they run, so nothing here allocates in the
+// common case: the statement's argument buffers are reused.
+#include <cstdlib>
+#include <cstring>
 
-Statement* new_statement(Interpreter*, int) { return nullptr; }
-void free_statement(Statement*) {}
-bool decode_statement(Interpreter* in, Statement*, char*) { in->error_code = ERR_MALFORMED; return false; }
-char* skip_blanks(char* text) { return text; }
-const char* skip_blanks(const char* text) { return text; }
-char* find_unquoted(char*, char, bool, bool) { return nullptr; }
-const char* find_unquoted(const char*, char, bool, bool) { return nullptr; }
+#include "core/interpreter.h"
+#include "values/symbols.h"
+
+namespace {
+
+constexpr uint16_t CODE_IF = 6;
+constexpr uint16_t CODE_ASSIGN = 20;
+constexpr uint16_t CODE_CASE = 42;
+constexpr uint16_t CODE_CALL = 44;
+constexpr uint16_t CODE_CALL_FOREIGN = 120;
+
+// Rewritten call lines up to this size are built on the stack.
+constexpr size_t CALL_TEXT_LOCAL = 512;
+
+bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
+bool is_white(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The operator characters of a token line's arguments (rule E).
+bool is_operator(unsigned char c) {
+    switch (c) {
+    case '%': case '&': case '*': case '+': case '-': case '/': case '<': case '=':
+    case '>': case '@': case '^': case '~': case '|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The characters that make an assignment's value an expression.
+bool is_assign_operator(unsigned char c) {
+    switch (c) {
+    case '*': case '+': case '-': case '<': case '>': case '|': case '&': case '=':
+    case '~': case '^': case '/': case '(': case '@': case '%': case CONSTANT_BYTE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first assignment operator character at or after [p], or null.
+const char* first_assign_operator(const char* p) {
+    for (; *p; ++p)
+        if (is_assign_operator(static_cast<unsigned char>(*p))) return p;
+    return nullptr;
+}
+
+// Copies [length] characters of [from] into the argument buffer [to], cut
+// to the buffer's capacity.
+void copy_argument(char* to, const char* from, size_t length) {
+    if (length > static_cast<size_t>(ARG_TEXT_MAX)) length = ARG_TEXT_MAX;
+    std::memcpy(to, from, length);
+    to[length] = 0;
+}
+
+// Drops the parentheses that enclose a token line's whole argument list,
+// writing spaces over them in the line.
+char* strip_outer_parentheses(char* text) {
+    if (!find_unquoted(text, ',', false, false)) return text;
+    char* last = nullptr;
+    for (char* p = text; *p; ++p)
+        if (!is_white(static_cast<unsigned char>(*p))) last = p;
+    if (!last || *last != ')') return text;
+    int depth = 0;
+    for (char* p = text; *p && *p != ','; ++p) {
+        if (*p == '(') ++depth;
+        else if (*p == ')') --depth;
+    }
+    if (depth == 0) return text;
+    text[0] = ' ';
+    *last = ' ';
+    return skip_blanks(text);
+}
+
+// Splits [text] at top-level commas into [st]'s buffers and classifies each
+// argument. Characters beyond an argument's 255th still decide its kind but
+// are not stored.
+bool split_arguments(Interpreter* in, Statement* st, char* text) {
+    int a = 0;
+    st->kinds[0] = ARG_OTHER;
+    char* out = st->args[0];
+    int stored = 0;
+    bool quoted = false;
+    int brackets = 0;
+    int parens = 0;
+    for (char* p = text;; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        int32_t& kind = st->kinds[a];
+        if (c == 0) {
+            out[stored] = 0;
+            st->arg_count = static_cast<uint16_t>(a + 1);
+            break;
+        }
+        bool kept = stored < ARG_TEXT_MAX;
+        if (kept) out[stored++] = static_cast<char>(c);
+        if (c == '(' && !quoted && brackets == 0) {
+            kind = ARG_EXPRESSION;
+            ++parens;
+            continue;
+        }
+        if (kind == ARG_OTHER && !quoted) {
+            if (c == CONSTANT_BYTE) { kind = ARG_EXPRESSION; continue; }
+            if (is_letter(c) || c == TOKEN_BYTE) { kind = ARG_NAME; continue; }
+            if (is_digit(c) || c == '.') { kind = ARG_NUMBER; continue; }
+        }
+        switch (c) {
+        case '"':
+            if (!quoted && kind == ARG_OTHER) kind = ARG_STRING;
+            quoted = !quoted;
+            break;
+        case '#':
+            if (!quoted && brackets == 0 && kind == ARG_OTHER) kind = ARG_NAME;
+            break;
+        case '(':
+            if (!quoted) ++parens;
+            break;
+        case ')':
+            if (!quoted) --parens;
+            break;
+        case '[':
+            if (!quoted) ++brackets;
+            break;
+        case ']':
+            if (!quoted) --brackets;
+            break;
+        case ',':
+            if (quoted || brackets != 0 || parens != 0) break;
+            if (kept) --stored;  // the comma itself is not part of the argument
+            out[stored] = 0;
+            if (++a == STATEMENT_ARGS) {
+                *p = 0;  // later arguments are dropped for good
+                st->arg_count = STATEMENT_ARGS;
+                return true;
+            }
+            st->kinds[a] = ARG_OTHER;
+            out = st->args[a];
+            stored = 0;
+            break;
+        default:
+            if (is_operator(c) && !quoted && brackets == 0) kind = ARG_EXPRESSION;
+            break;
+        }
+    }
+    if (parens != 0) {
+        in->error_code = ERR_UNBALANCED_PARENS;
+        return false;
+    }
+    return true;
+}
+
+bool decode_token_line(Interpreter* in, Statement* st, char* line) {
+    if (line[1] == 0 || line[2] == 0) {  // a token cut short by the line end
+        in->error_code = ERR_MALFORMED;
+        return false;
+    }
+    st->code = token_code(reinterpret_cast<const unsigned char*>(line));
+    char* text = skip_blanks(line + 3);
+    st->raw_text = text;
+    if (*text == 0) {
+        st->arg_count = 0;
+        return true;
+    }
+    if (*text == '(' && st->code != CODE_IF && st->code != CODE_CASE) {
+        text = strip_outer_parentheses(text);
+        st->raw_text = text;
+    }
+    return split_arguments(in, st, text);
+}
+
+// The kind of an assignment's value [v].
+int32_t assignment_value_kind(const char* v) {
+    unsigned char first = static_cast<unsigned char>(v[0]);
+    if (first == CONSTANT_BYTE || first == '(') return ARG_EXPRESSION;
+    if (first == '"') {
+        const char* close = std::strchr(v + 1, '"');
+        if (close) {
+            const char* op = first_assign_operator(close + 1);
+            if (op && *op == '+') return ARG_EXPRESSION;
+        }
+        return ARG_STRING;
+    }
+    if (is_letter(first) || first == TOKEN_BYTE) {
+        if (v[1] == 0) return ARG_NAME;
+        const char* op = first_assign_operator(v);
+        const char* open = std::strchr(v, '[');
+        const char* close = std::strchr(v, ']');
+        if (op && open && close && op > open && op < close) op = first_assign_operator(close + 1);
+        const char* q1 = std::strchr(v, '"');
+        const char* q2 = q1 ? std::strchr(q1 + 1, '"') : nullptr;
+        if (q2 && op && op > q1 && op < q2) op = first_assign_operator(q2 + 1);
+        return op ? ARG_EXPRESSION : ARG_NAME;
+    }
+    if (is_digit(first) || first == '-' || first == '.')
+        return first_assign_operator(v) ? ARG_EXPRESSION : ARG_NUMBER;
+    return first_assign_operator(v) ? ARG_EXPRESSION : ARG_OTHER;
+}
+
+bool decode_assignment(Statement* st, char* line, char* equals) {
+    st->code = CODE_ASSIGN;
+    st->raw_text = line;
+    st->arg_count = 2;
+
+    const char* value = skip_blanks(equals + 1);
+    size_t value_length = std::strlen(value);
+    while (value_length > 0 && is_blank(static_cast<unsigned char>(value[value_length - 1])))
+        --value_length;
+    copy_argument(st->args[1], value, value_length);
+
+    size_t target_length = static_cast<size_t>(equals - line);
+    while (target_length > 0 && is_white(static_cast<unsigned char>(line[target_length - 1])))
+        --target_length;
+    copy_argument(st->args[0], line, target_length);
+
+    st->kinds[1] = assignment_value_kind(st->args[1]);
+    return true;
+}
+
+// A plain line without an equals sign: a call of a subroutine written by its
+// name, rewritten into a coded call and decoded as such.
+bool decode_call(Interpreter* in, Statement* st, char* line) {
+    if (!in->prepared) {
+        in->error_code = ERR_MALFORMED;
+        return false;
+    }
+    char* s = line;
+    while (*s && *s != ' ' && *s != '(' && *s != '"' && *s != '\t') ++s;
+    char at_s = *s;
+
+    *s = 0;
+    Variable* routine = resolve_name(in, line, nullptr, false);
+    *s = at_s;
+    if (!routine || routine->type != TYPE_LABEL_0) {
+        in->error_code = ERR_MALFORMED;
+        return false;
+    }
+
+    // Decide what stands in place of the character at S: nothing when the
+    // name stands alone, else a comma that makes it argument 0.
+    const char* r = s;
+    while (is_white(static_cast<unsigned char>(*r))) ++r;
+    if (*r == '(') {
+        ++r;
+        while (is_white(static_cast<unsigned char>(*r))) ++r;
+    }
+    bool alone = *r == 0 || *r == ')';
+
+    size_t name_length = static_cast<size_t>(s - line);
+    size_t rest_length = at_s ? std::strlen(s + 1) : 0;
+    // Token, name, separator, the opening quote when S was one (it begins
+    // the first argument and must stay), the rest, terminator.
+    size_t size = 3 + name_length + 2 + rest_length + 1;
+    char local[CALL_TEXT_LOCAL];
+    char* text = size <= sizeof local ? local : static_cast<char*>(std::malloc(size));
+    if (!text) {
+        in->error_code = ERR_MALFORMED;
+        return false;
+    }
+
+    uint16_t code = routine->foreign ? CODE_CALL_FOREIGN : CODE_CALL;
+    char* w = text;
+    *w++ = static_cast<char>(TOKEN_BYTE);
+    *w++ = static_cast<char>(0xE0 + (code >> 4));
+    *w++ = static_cast<char>(0xE0 + (code & 15));
+    std::memcpy(w, line, name_length);
+    w += name_length;
+    if (alone) {
+        *w++ = 0;
+    } else {
+        *w++ = ',';
+        if (at_s == '"') *w++ = '"';
+    }
+    if (at_s) std::memcpy(w, s + 1, rest_length);
+    w[rest_length] = 0;
+
+    if (at_s == '(') {
+        char* last = nullptr;
+        for (char* p = text + 3; *p; ++p)
+            if (!is_white(static_cast<unsigned char>(*p))) last = p;
+        if (last && *last == ')') *last = ' ';
+    }
+
+    bool ok = decode_token_line(in, st, text);
+    if (text != local) std::free(text);
+    // The rewritten text is gone; the call operations read only the
+    // arguments, but raw_text must not be left dangling.
+    st->raw_text = line;
+    return ok;
+}
+
+}  // namespace
+
+Statement* new_statement(Interpreter* in, int n) {
+    // The decoder always fills up to STATEMENT_ARGS buffers, so a statement
+    // never has fewer.
+    if (n < STATEMENT_ARGS) n = STATEMENT_ARGS;
+    if (n > STATEMENT_ARGS) n = STATEMENT_ARGS;
+    Statement* st = static_cast<Statement*>(std::malloc(sizeof(Statement)));
+    char* block = st ? static_cast<char*>(std::malloc(static_cast<size_t>(ARG_BUFFER_SIZE) * n + 1))
+                     : nullptr;
+    if (!block) {
+        std::free(st);
+        in->release_run_state("Out of Memory");
+        return nullptr;
+    }
+    std::memset(st, 0, sizeof *st);
+    st->buffer_block = block;
+    for (int i = 0; i < n; ++i) {
+        st->args[i] = block + ARG_BUFFER_SIZE * i;
+        st->args[i][0] = 0;
+        st->kinds[i] = ARG_OTHER;
+    }
+    block[ARG_BUFFER_SIZE * n] = 0;
+    st->result_type = NO_RESULT;
+    return st;
+}
+
+void free_statement(Statement* st) {
+    if (!st) return;
+    std::free(st->buffer_block);
+    std::free(st);
+}
+
+bool decode_statement(Interpreter* in, Statement* st, char* line) {
+    st->result_type = NO_RESULT;
+    st->file_output = 0;
+    if (static_cast<unsigned char>(line[0]) == TOKEN_BYTE) return decode_token_line(in, st, line);
+    if (char* equals = std::strchr(line, '=')) return decode_assignment(st, line, equals);
+    return decode_call(in, st, line);
+}
+
+char* skip_blanks(char* text) {
+    if (!text) return nullptr;
+    while (*text == ' ' || *text == '\t') ++text;
+    return text;
+}
+
+const char* skip_blanks(const char* text) { return skip_blanks(const_cast<char*>(text)); }
+
+const char* find_unquoted(const char* text, char c, bool count_brackets, bool count_parens) {
+    bool quoted = false;
+    int brackets = 0;
+    int parens = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == c) {
+            if (!quoted && (!count_brackets || brackets == 0) && (!count_parens || parens == 0))
+                return p;
+            continue;
+        }
+        if (*p == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (*p == '[') ++brackets;
+            else if (*p == ']') --brackets;
+            else if (*p == '(') ++parens;
+            else if (*p == ')') --parens;
+        }
+    }
+    return nullptr;
+}
+
+char* find_unquoted(char* text, char c, bool count_brackets, bool count_parens) {
+    return const_cast<char*>(
+        find_unquoted(static_cast<const char*>(text), c, count_brackets, count_parens));
+}

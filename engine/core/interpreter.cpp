@@ -1,19 +1,220 @@
-// Not yet built.
+// The Interpreter's life: construction, initialisation, the run loop, the
+// error box and the release of the run state.
 #include "core/interpreter.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+
+#include "platform/platform.h"
+#include "values/declarations.h"
+#include "values/symbols.h"
+
+namespace {
+
+const char ERROR_BOX_TEXT[] =
+    "An error has occured\nLine number: %d\nPlease contact the program vendor\n%d";
+const char OUT_OF_MEMORY[] = "Out of Memory";
+
+void fill_builtin(Variable& v, const char* name, uint8_t type, void* storage) {
+    std::memset(&v, 0, sizeof v);
+    std::strcpy(v.name, name);
+    v.type = type;
+    v.count = 1;
+    v.data = static_cast<unsigned char*>(storage);
+    v.builtin = 1;
+}
+
+}  // namespace
 
 Interpreter::Interpreter() {
-    std::memset(&decimal_prec, 0, sizeof decimal_prec);
-    std::memset(&system_stdin, 0, sizeof system_stdin);
-    std::memset(&system_stdout, 0, sizeof system_stdout);
+    stdout_stream = stdout;
+    stdin_stream = stdin;
+    fill_builtin(system_stdout, "SYSTEM_STDOUT0", TYPE_FILE, &stdout_stream);
+    fill_builtin(system_stdin, "SYSTEM_STDIN0", TYPE_FILE, &stdin_stream);
+    fill_builtin(decimal_prec, "DECIMAL_PREC", TYPE_SYSTEM_0, &decimal_precision);
+    system_stdout.next = &system_stdin;
+    system_stdin.next = &decimal_prec;
+
     std::memcpy(constants, constant_table, sizeof constants);
     for (int i = 0; i < HANDLER_SLOTS; ++i) handlers[i] = operation_table[i];
+
+    system_stdin.prev = &system_stdout;
+    decimal_prec.prev = &system_stdin;
+    chain_tail = &decimal_prec;
 }
-Interpreter::~Interpreter() {}
-void Interpreter::on_run_end() {}
+
+Interpreter::~Interpreter() {
+    release_run_state(nullptr);
+    named_values.clear();
+    scopes.clear();
+    engine_directory.release();
+}
+
+void Interpreter::on_run_end() {
+    if (error_code == ERR_NONE) return;
+    char text[256];
+    std::snprintf(text, sizeof text, ERROR_BOX_TEXT, current_source_line() + 1, error_code);
+    platform::message_box(text, "Error", platform::MESSAGE_ICON_ERROR);
+}
+
 void Interpreter::on_run_begin() {}
-bool Interpreter::initialize() { return false; }
-bool Interpreter::run() { return false; }
-void Interpreter::release_run_state(const char*) {}
-uint16_t Interpreter::current_source_line() const { return 0; }
+
+bool Interpreter::initialize() {
+    if (prepared) {
+        release_run_state(nullptr);
+        prepared = 0;
+    }
+
+    output_scratch = static_cast<char*>(std::malloc(OUTPUT_SCRATCH_SIZE));
+    if (!output_scratch) {
+        release_run_state(OUT_OF_MEMORY);
+        return false;
+    }
+    output_used = 0;
+    decimal_precision = 2;
+
+    statement = new_statement(this, STATEMENT_ARGS);
+    if (!statement) return false;
+    scratch_statement = new_statement(this, STATEMENT_ARGS);
+    if (!scratch_statement) return false;
+
+    control_stack = static_cast<int32_t*>(std::calloc(CONTROL_STACK_SLOTS, sizeof(int32_t)));
+    if (!control_stack) {
+        release_run_state(OUT_OF_MEMORY);
+        return false;
+    }
+    control_top = 0;
+
+    struct SystemVariable {
+        const char* name;
+        uint8_t type;
+        Variable* Interpreter::*slot;
+    };
+    static const SystemVariable system_variables[] = {
+        {"SYSTEM_FLOAT0", TYPE_FLOAT, &Interpreter::system_float0},
+        {"SYSTEM_INT0", TYPE_INT, &Interpreter::system_int0},
+        {"SYSTEM_INT64", TYPE_INT64, &Interpreter::system_int64},
+        {"SYSTEM_DOUBLE0", TYPE_DOUBLE, &Interpreter::system_double0},
+        {"SYSTEM_STRING0[65535]", TYPE_ISTRING, &Interpreter::system_string0},
+        {"SYSTEM_POINTER0", TYPE_POINTER, &Interpreter::system_pointer0},
+    };
+    for (const SystemVariable& sv : system_variables) {
+        Variable* v = create_variable(this, sv.name, sv.type, 1, nullptr);
+        if (!v) {
+            release_run_state(OUT_OF_MEMORY);
+            return false;
+        }
+        this->*sv.slot = v;
+    }
+
+    std::srand(static_cast<unsigned>(std::time(nullptr) >> 1));
+    std::rand();
+
+    prepared = 1;
+    return true;
+}
+
+bool Interpreter::run() {
+    error_code = ERR_NONE;
+    message[0] = 0;
+    if (!prepared || !program) return false;
+
+    on_run_begin();
+
+    current_line = 0;
+    line_count = 0;
+    if (!prepare_lines()) return error_code == ERR_NONE;
+
+    prepared = 0;
+    if (!scan_labels()) return false;
+    prepared = 1;
+
+    current_line = 0;
+    for (;;) {
+        bool stop = false;
+        char* text = lines[current_line];
+        if (text[0] != 0) {
+            if (decode_statement(this, statement, text)) {
+                error_code = ERR_NONE;
+                stop = dispatch(this, statement) == nullptr;
+            }
+        }
+        ++current_line;
+        // An operation that ran out of memory has released the lines.
+        if (stop || current_line >= line_count || error_code != ERR_NONE || !lines) break;
+    }
+
+    bool result = error_code == ERR_NONE;
+    on_run_end();
+    return result;
+}
+
+void Interpreter::release_run_state(const char* text) {
+    if (scopes.count) {
+        // The first saved scope holds the program's globals. Every other
+        // saved scope, and the current one, belongs to a call that never
+        // returned; all of them are released.
+        Variable* globals = static_cast<Variable*>(scopes.remove_head());
+        Variable* current = decimal_prec.next;
+        if (current && current != globals) release_variables(this, current, false);
+        while (scopes.count) {
+            Variable* held = static_cast<Variable*>(scopes.remove_head());
+            if (held && held != globals && held != current) release_variables(this, held, false);
+        }
+        decimal_prec.next = globals;
+        if (globals) globals->prev = &decimal_prec;
+        scopes.clear();
+    }
+
+    if (error_code == ERR_NONE && text) bounded_copy(message, text, MESSAGE_SIZE - 1);
+
+    free_statement(statement);
+    statement = nullptr;
+    free_statement(scratch_statement);
+    scratch_statement = nullptr;
+    std::free(output_scratch);
+    output_scratch = nullptr;
+    output_used = 0;
+    std::free(control_stack);
+    control_stack = nullptr;
+    control_top = 0;
+    std::free(lines);
+    lines = nullptr;
+    std::free(line_numbers);
+    line_numbers = nullptr;
+
+    release_variables(this, &system_stdout, false);
+    system_stdout.prev = nullptr;
+    system_stdout.next = &system_stdin;
+    system_stdin.prev = &system_stdout;
+    system_stdin.next = &decimal_prec;
+    decimal_prec.prev = &system_stdin;
+    decimal_prec.next = nullptr;
+    chain_tail = &decimal_prec;
+    system_string0 = system_int0 = system_float0 = nullptr;
+    system_double0 = system_pointer0 = system_int64 = nullptr;
+
+    if (RecordType* t = record_types) {
+        while (t->prev) t = t->prev;
+        while (t) {
+            RecordType* next = t->next;
+            std::free(t);
+            t = next;
+        }
+        record_types = nullptr;
+    }
+
+    named_values.clear();
+    // Without its statements and lines the interpreter cannot run until it
+    // is initialised again.
+    prepared = 0;
+}
+
+uint16_t Interpreter::current_source_line() const {
+    if (!line_numbers || current_line == 0) return 0;
+    uint16_t index = static_cast<uint16_t>(current_line - 1);
+    if (index >= line_count) return 0;
+    return line_numbers[index];
+}

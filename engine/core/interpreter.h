@@ -119,6 +119,22 @@ inline Statement* dispatch(Interpreter* in, Statement* st) {
     return op(in, st);
 }
 
+// The index a constant reference at [ref] names (0xFE and two bytes): up to
+// 511, of which only 0 to 497 have an entry.
+inline uint32_t constant_index(const unsigned char* ref) {
+    return ((ref[1] & 0x1Fu) << 4) | static_cast<uint32_t>((ref[2] - 0xE0) & 0xFF);
+}
+
+// Reads constant [index] of [in] as the unsigned 32-bit number programs see
+// (entry 213, -2, reads 4294967294). False for an index without an entry
+// (above 497): such a reference is malformed and its reader fails with
+// ErrorCode 1.
+inline bool constant_value(const Interpreter* in, uint32_t index, uint32_t* value) {
+    if (index >= static_cast<uint32_t>(CONSTANT_COUNT)) return false;
+    *value = static_cast<uint32_t>(in->constants[index]);
+    return true;
+}
+
 // The operation table and the constant table, built whole once; the
 // interpreter copies them at construction.
 extern const Operation* const operation_table;  // HANDLER_SLOTS entries

@@ -1,19 +1,262 @@
-// Not yet built.
+// The growable text, the bounded copy, the named values and the pointer list.
+// Everything lives on the standard heap; a failed allocation leaves the
+// record as it was and reports false.
 #include "core/text.h"
 
-bool GrowableText::assign(const char*) { return false; }
-bool GrowableText::assign_char(char) { return false; }
-bool GrowableText::append(const char*) { return false; }
-uint32_t GrowableText::reserve(uint32_t) { return capacity; }
-bool GrowableText::copy_from(const GrowableText&) { return false; }
-bool GrowableText::assign_char_at(const GrowableText&, uint32_t) { return false; }
-void GrowableText::trim_right() {}
-void GrowableText::release() {}
-char* bounded_copy(char* destination, const char*, int32_t) { return destination; }
-bool NamedValueList::set(const char*, int32_t) { return false; }
-bool NamedValueList::find(const char*, int32_t*) const { return false; }
-void NamedValueList::clear() {}
-bool PointerList::add_tail(void*) { return false; }
-void* PointerList::remove_head() { return nullptr; }
-void* PointerList::remove_tail() { return nullptr; }
-void PointerList::clear() {}
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool is_white(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// GrowableText
+
+namespace {
+
+// Reallocates [t] to [size] bytes, keeping its contents. A fresh buffer
+// starts as the empty text.
+bool grow_to(GrowableText& t, uint32_t size) {
+    char* bigger = static_cast<char*>(std::realloc(t.text, size));
+    if (!bigger) return false;
+    if (!t.text) bigger[0] = 0;
+    t.text = bigger;
+    t.capacity = size;
+    return true;
+}
+
+}  // namespace
+
+bool GrowableText::assign(const char* source) {
+    if (!source) {
+        if (text) text[0] = 0;
+        return true;
+    }
+    size_t length = std::strlen(source);
+    if (capacity < length + 1) {
+        // The source may live inside our own buffer: keep it readable across
+        // the reallocation by measuring its offset first.
+        bool inside = text && source >= text && source < text + capacity;
+        size_t offset = inside ? static_cast<size_t>(source - text) : 0;
+        if (!grow_to(*this, static_cast<uint32_t>(length + 101))) return false;
+        if (inside) source = text + offset;
+    }
+    std::memmove(text, source, length + 1);
+    return true;
+}
+
+bool GrowableText::assign_char(char c) {
+    if (!text && !grow_to(*this, 4)) return false;
+    text[0] = c;
+    text[1] = 0;
+    return true;
+}
+
+bool GrowableText::append(const char* source) {
+    if (!source) return true;
+    size_t added = std::strlen(source);
+    size_t current = text ? std::strlen(text) : 0;
+    size_t needed = added + 1 + current;
+    if (capacity < needed) {
+        bool inside = text && source >= text && source < text + capacity;
+        size_t offset = inside ? static_cast<size_t>(source - text) : 0;
+        if (!grow_to(*this, static_cast<uint32_t>(needed + 100))) return false;
+        if (inside) source = text + offset;
+    }
+    std::memmove(text + current, source, added + 1);
+    return true;
+}
+
+uint32_t GrowableText::reserve(uint32_t n) {
+    if (capacity < n) grow_to(*this, n + 100);
+    return capacity;
+}
+
+bool GrowableText::copy_from(const GrowableText& other) {
+    return assign(other.text ? other.text : "");
+}
+
+bool GrowableText::assign_char_at(const GrowableText& source, uint32_t position) {
+    // The byte must lie inside the source's buffer; a position equal to the
+    // capacity would be one past it.
+    char c = 0;
+    if (source.text && position < source.capacity) c = source.text[position];
+    if (!c) return assign("");
+    return assign_char(c);
+}
+
+void GrowableText::trim_right() {
+    if (!text) return;
+    size_t length = std::strlen(text);
+    while (length > 0 && is_white(text[length - 1])) --length;
+    text[length] = 0;
+}
+
+void GrowableText::release() {
+    std::free(text);
+    text = nullptr;
+    capacity = 0;
+}
+
+// ---------------------------------------------------------------------------
+// bounded_copy
+
+char* bounded_copy(char* destination, const char* source, int32_t n) {
+    if (n < 0) return destination;
+    if (!destination || !source) return nullptr;
+    if (n == 0) {
+        destination[0] = source[0];
+        return destination;
+    }
+    int32_t i = 0;
+    for (; i < n && source[i]; ++i) destination[i] = source[i];
+    destination[i] = 0;
+    destination[n] = 0;
+    return destination;
+}
+
+// ---------------------------------------------------------------------------
+// NamedValueList
+
+bool NamedValueList::set(const char* name, int32_t value) {
+    for (NamedValue* e = first; e; e = e->next) {
+        if (std::strcmp(e->name.c_str(), name) == 0) {
+            e->value = value;
+            return true;
+        }
+    }
+    NamedValue* e = static_cast<NamedValue*>(std::malloc(sizeof(NamedValue)));
+    if (!e) return false;
+    e->name = GrowableText{};
+    if (!e->name.assign(name)) {
+        std::free(e);
+        return false;
+    }
+    e->value = value;
+    e->next = nullptr;
+    if (last)
+        last->next = e;
+    else
+        first = e;
+    last = e;
+    return true;
+}
+
+bool NamedValueList::find(const char* name, int32_t* value) const {
+    for (NamedValue* e = first; e; e = e->next) {
+        if (std::strcmp(e->name.c_str(), name) == 0) {
+            *value = e->value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void NamedValueList::clear() {
+    NamedValue* e = first;
+    while (e) {
+        NamedValue* next = e->next;
+        e->name.release();
+        std::free(e);
+        e = next;
+    }
+    first = last = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// PointerList
+
+namespace {
+
+// A node block: the link to the previously allocated block, then its nodes.
+struct NodeBlock {
+    NodeBlock* older;
+};
+static_assert(sizeof(NodeBlock) % alignof(PointerNode) == 0);
+
+PointerNode* block_nodes(NodeBlock* b) {
+    return reinterpret_cast<PointerNode*>(reinterpret_cast<char*>(b) + sizeof(NodeBlock));
+}
+
+void free_blocks(PointerList& list) {
+    NodeBlock* b = static_cast<NodeBlock*>(list.blocks);
+    while (b) {
+        NodeBlock* older = b->older;
+        std::free(b);
+        b = older;
+    }
+    list.blocks = nullptr;
+    list.first = list.last = nullptr;
+    list.free_chain = nullptr;
+    list.count = 0;
+}
+
+void recycle(PointerList& list, PointerNode* node) {
+    node->next = list.free_chain;
+    node->prev = nullptr;
+    list.free_chain = node;
+    if (--list.count == 0) free_blocks(list);
+}
+
+}  // namespace
+
+bool PointerList::add_tail(void* value) {
+    if (!free_chain) {
+        uint32_t n = per_block ? per_block : 1;
+        NodeBlock* b =
+            static_cast<NodeBlock*>(std::malloc(sizeof(NodeBlock) + sizeof(PointerNode) * n));
+        if (!b) return false;
+        b->older = static_cast<NodeBlock*>(blocks);
+        blocks = b;
+        PointerNode* nodes = block_nodes(b);
+        for (uint32_t i = 0; i < n; ++i) {
+            nodes[i].next = free_chain;
+            free_chain = &nodes[i];
+        }
+    }
+    PointerNode* node = free_chain;
+    free_chain = node->next;
+    node->value = value;
+    node->next = nullptr;
+    node->prev = last;
+    if (last)
+        last->next = node;
+    else
+        first = node;
+    last = node;
+    ++count;
+    return true;
+}
+
+void* PointerList::remove_head() {
+    PointerNode* node = first;
+    if (!node) return nullptr;
+    void* value = node->value;
+    first = node->next;
+    if (first)
+        first->prev = nullptr;
+    else
+        last = nullptr;
+    recycle(*this, node);
+    return value;
+}
+
+void* PointerList::remove_tail() {
+    PointerNode* node = last;
+    if (!node) return nullptr;
+    void* value = node->value;
+    last = node->prev;
+    if (last)
+        last->next = nullptr;
+    else
+        first = nullptr;
+    recycle(*this, node);
+    return value;
+}
+
+void PointerList::clear() { free_blocks(*this); }

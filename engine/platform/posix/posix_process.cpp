@@ -1,10 +1,51 @@
-// Not yet built.
+// The engine's own executable, the message box and the clocks over POSIX.
+// There is no message box here: its text goes to standard error.
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "platform/platform.h"
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <x86intrin.h>
+#endif
+
 namespace platform {
-size_t module_file_name(char* buffer, size_t capacity) { if (capacity) buffer[0] = 0; return 0; }
+
+size_t module_file_name(char* buffer, size_t capacity) {
+    if (capacity == 0) return 0;
+    ssize_t length = readlink("/proc/self/exe", buffer, capacity - 1);
+    if (length <= 0) {
+        buffer[0] = 0;
+        return 0;
+    }
+    buffer[length] = 0;
+    return static_cast<size_t>(length);
+}
+
 char path_separator() { return '/'; }
-int message_box(const char*, const char*, uint32_t) { return 1; }
-uint64_t timestamp_counter() { return 0; }
-size_t format_date(char* buffer, size_t capacity, const char*) { if (capacity) buffer[0] = 0; return 0; }
+
+int message_box(const char* text, const char* caption, uint32_t) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    std::fflush(stderr);
+    return 1;
+}
+
+uint64_t timestamp_counter() {
+#if defined(__i386__) || defined(__x86_64__)
+    return __rdtsc();
+#else
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+#endif
+}
+
+size_t format_date(char* buffer, size_t capacity, const char*) {
+    if (capacity) buffer[0] = 0;
+    return 0;
+}
+
 }  // namespace platform

@@ -1,10 +1,35 @@
-// Not yet built.
+// The engine's own executable, the message box and the clocks over Win32.
+#include <windows.h>
+#include <intrin.h>
+
 #include "platform/platform.h"
 
 namespace platform {
-size_t module_file_name(char* buffer, size_t capacity) { if (capacity) buffer[0] = 0; return 0; }
+
+size_t module_file_name(char* buffer, size_t capacity) {
+    if (capacity == 0) return 0;
+    DWORD length = GetModuleFileNameA(GetModuleHandleA(nullptr), buffer, static_cast<DWORD>(capacity));
+    if (length == 0) {
+        buffer[0] = 0;
+        return 0;
+    }
+    // A name cut to fit is not terminated on every version of Windows.
+    if (length >= capacity) length = static_cast<DWORD>(capacity - 1);
+    buffer[length] = 0;
+    return length;
+}
+
 char path_separator() { return '\\'; }
-int message_box(const char*, const char*, uint32_t) { return 1; }
-uint64_t timestamp_counter() { return 0; }
-size_t format_date(char* buffer, size_t capacity, const char*) { if (capacity) buffer[0] = 0; return 0; }
+
+int message_box(const char* text, const char* caption, uint32_t style) {
+    return MessageBoxA(nullptr, text, caption, style);
+}
+
+uint64_t timestamp_counter() { return __rdtsc(); }
+
+size_t format_date(char* buffer, size_t capacity, const char*) {
+    if (capacity) buffer[0] = 0;
+    return 0;
+}
+
 }  // namespace platform
