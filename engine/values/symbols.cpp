@@ -1,14 +1,534 @@
-// Not yet built.
+// Creating records in their chains and finding them again by name text.
+// Lookup runs for almost every name of every line, so it works on the text
+// in place: no copies and no allocation unless an index must be evaluated
+// or the name is run as a call.
 #include "values/symbols.h"
-#include "core/interpreter.h"
 
-Variable* create_variable(Interpreter* in, const char*, uint8_t, uint32_t, Variable*) {
-    in->error_code = ERR_NO_MEMORY;
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/interpreter.h"
+#include "expressions/evaluator.h"
+
+namespace {
+
+constexpr size_t NAME_SIGNIFICANT = 30;
+constexpr int MAX_DIMENSIONS = 3;
+// No variable's storage may exceed this; larger requests count as exhausted
+// memory rather than wrapping the size arithmetic.
+constexpr uint64_t STORAGE_LIMIT = 0x7FFFFFF0u;
+// Characters that make an index or size text an expression.
+constexpr char OPERATOR_CHARS[] = "*+-<>|&=~^/(@%";
+
+inline char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+inline bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// True when [record_name] equals the [len] characters at [text], both cut to
+// the significant length, without regard to case. An empty name matches
+// nothing, so the nameless head of a member chain is never found.
+bool name_matches(const char* record_name, const char* text, size_t len) {
+    if (len == 0) return false;
+    if (len > NAME_SIGNIFICANT) len = NAME_SIGNIFICANT;
+    for (size_t i = 0; i < len; ++i) {
+        char a = record_name[i];
+        if (a == 0 || fold(a) != fold(text[i])) return false;
+    }
+    return record_name[len] == 0;
+}
+
+Variable* find_in_chain(Variable* start, const char* name, size_t len) {
+    for (Variable* r = start; r; r = r->next)
+        if (name_matches(r->name, name, len)) return r;
     return nullptr;
 }
-Variable* resolve_name(Interpreter* in, const char*, Variable*, bool) {
-    in->error_code = ERR_UNKNOWN_NAME;
+
+// Bytes per storage unit as laid out in memory. Handle types without an
+// element size still hold one 32-bit handle per element, and a record
+// element holds one pointer to its member chain.
+uint32_t storage_unit(uint8_t type) {
+    if (type == TYPE_USER_0) return sizeof(Variable*);
+    uint32_t size = element_size_table[type];
+    return size ? size : 4;
+}
+
+// The first [c] in [begin, end) outside double quotes and outside square
+// brackets; null when there is none.
+const char* find_outside_brackets(const char* begin, const char* end, char c) {
+    bool quoted = false;
+    int depth = 0;
+    for (const char* p = begin; p < end; ++p) {
+        if (*p == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (*p == c && depth == 0) return p;
+            if (*p == '[') ++depth;
+            else if (*p == ']' && depth > 0) --depth;
+        }
+    }
     return nullptr;
 }
-Variable* result_variable(Interpreter*, int32_t) { return nullptr; }
+
+// The ] that closes the [ at [open], counting nested brackets outside
+// quotes; null when it is not closed before [end].
+const char* matching_bracket(const char* open, const char* end) {
+    bool quoted = false;
+    int depth = 0;
+    for (const char* p = open; p < end; ++p) {
+        if (*p == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (*p == '[') ++depth;
+            else if (*p == ']' && --depth == 0) return p;
+        }
+    }
+    return nullptr;
+}
+
+// Splits [begin, end) at commas outside quotes, brackets and parentheses,
+// so that a call with several arguments stays one index or size text.
+// Stores up to MAX_DIMENSIONS pieces; later ones are ignored. Returns the
+// number stored.
+int split_dimensions(const char* begin, const char* end, const char* piece_begin[],
+                     const char* piece_end[]) {
+    int n = 0;
+    bool quoted = false;
+    int depth = 0;
+    const char* start = begin;
+    for (const char* p = begin;; ++p) {
+        if (p == end || (!quoted && depth == 0 && *p == ',')) {
+            piece_begin[n] = start;
+            piece_end[n] = p;
+            if (++n == MAX_DIMENSIONS || p == end) return n;
+            start = p + 1;
+            continue;
+        }
+        if (*p == '"') quoted = !quoted;
+        else if (!quoted && (*p == '(' || *p == '[')) ++depth;
+        else if (!quoted && (*p == ')' || *p == ']') && depth > 0) --depth;
+    }
+}
+
+bool has_operator(const char* begin, const char* end) {
+    for (const char* p = begin; p < end; ++p) {
+        if (static_cast<unsigned char>(*p) == CONSTANT_BYTE) return true;
+        if (*p && std::strchr(OPERATOR_CHARS, *p)) return true;
+    }
+    return false;
+}
+
+// A terminated copy of [begin, end): in [local] when it fits, else on the
+// heap (released by the destructor). [text] is null when memory ran out.
+struct PieceText {
+    char local[ARG_BUFFER_SIZE];
+    char* heap = nullptr;
+    char* text = nullptr;
+
+    PieceText(const char* begin, const char* end) {
+        size_t n = static_cast<size_t>(end - begin);
+        char* into = local;
+        if (n >= sizeof local) into = heap = static_cast<char*>(std::malloc(n + 1));
+        if (!into) return;
+        std::memcpy(into, begin, n);
+        into[n] = 0;
+        text = into;
+    }
+    ~PieceText() { std::free(heap); }
+    PieceText(const PieceText&) = delete;
+    PieceText& operator=(const PieceText&) = delete;
+};
+
+// Evaluates [text] as a number, truncated toward zero, into [out]. An
+// ErrorCode present before (from an earlier name of the same statement) is
+// put back on success. False with the ErrorCode set on failure.
+bool evaluate_integer(Interpreter* in, const char* text, int64_t* out) {
+    uint8_t earlier = in->error_code;
+    uint32_t earlier_string = in->string_result;
+    in->error_code = ERR_NONE;
+    double value = evaluate_expression(in, text);
+    bool was_string = in->string_result != 0;
+    in->string_result = earlier_string;
+    if (in->error_code != ERR_NONE) return false;
+    if (was_string) {
+        in->error_code = ERR_NUMBER_REQUIRED;
+        return false;
+    }
+    in->error_code = earlier;
+    // Beyond the 32-bit range every index is out of range and every size
+    // too large; keep such values representable without overflow.
+    if (!std::isfinite(value)) value = value < 0 ? -1e12 : 1e12;
+    if (value > 1e12) value = 1e12;
+    if (value < -1e12) value = -1e12;
+    *out = static_cast<int64_t>(value);
+    return true;
+}
+
+Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool allow_call);
+
+// Runs [text] as a statement of its own and returns the system variable that
+// holds its result. A text that does not decode is an unknown name; so is a
+// call that yields no value, since a name must stand for one.
+Variable* run_as_call(Interpreter* in, const char* text) {
+    size_t n = std::strlen(text);
+    char* line = static_cast<char*>(std::malloc(n + 1));
+    if (!line) {
+        in->error_code = ERR_NO_MEMORY;
+        return nullptr;
+    }
+    std::memcpy(line, text, n + 1);
+    Statement* st = new_statement(in, STATEMENT_ARGS);
+    if (!st) {
+        std::free(line);
+        return nullptr;
+    }
+    Variable* result = nullptr;
+    char* start = line;
+    while (is_blank(*start)) ++start;
+    if (!decode_statement(in, st, start)) {
+        in->error_code = ERR_UNKNOWN_NAME;
+    } else {
+        Statement* done = dispatch(in, st);
+        if (done && in->error_code == ERR_NONE) {
+            result = result_variable(in, st->result_type);
+            if (!result) in->error_code = ERR_UNKNOWN_NAME;
+        } else if (in->error_code == ERR_NONE) {
+            in->error_code = ERR_UNKNOWN_NAME;
+        }
+    }
+    free_statement(st);
+    std::free(line);
+    return result;
+}
+
+// What happens to a name that is not in the searched chain: inside a
+// subroutine the top-level scope is tried, then the name may run as a call.
+Variable* fallback(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
+    if (!chain && in->scopes.count > 0 && in->scopes.first && in->scopes.first->value) {
+        Variable* top = static_cast<Variable*>(in->scopes.first->value);
+        Variable* found = resolve_text(in, text, top, false);
+        if (found) return found;
+    }
+    if (in->error_code == ERR_NONE) in->error_code = ERR_UNKNOWN_NAME;
+    if (allow_call && in->error_code != ERR_INDEX_RANGE) {
+        in->error_code = ERR_NONE;
+        return run_as_call(in, text);
+    }
+    return nullptr;
+}
+
+// The value of one index text, or false with the ErrorCode set.
+bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* out) {
+    while (begin < end && is_blank(*begin)) ++begin;
+    if (begin == end) {
+        in->error_code = ERR_MALFORMED;
+        return false;
+    }
+    PieceText piece(begin, end);
+    if (!piece.text) {
+        in->error_code = ERR_NO_MEMORY;
+        return false;
+    }
+    if (has_operator(begin, end)) return evaluate_integer(in, piece.text, out);
+    if (is_digit(static_cast<unsigned char>(*begin))) {
+        *out = std::strtol(piece.text, nullptr, 0);
+        return true;
+    }
+    Variable* v = resolve_text(in, piece.text, nullptr, false);
+    if (!v) {
+        in->error_code = ERR_NONE;
+        v = resolve_text(in, piece.text, nullptr, true);
+        if (!v) return false;
+    }
+    if (v->type != TYPE_INT || !v->data) {
+        in->error_code = ERR_WRONG_TYPE;
+        return false;
+    }
+    int32_t value;
+    std::memcpy(&value, v->data, sizeof value);
+    *out = value;
+    return true;
+}
+
+// Positions the indexed [v] on the element that the index part between
+// [open] (its [) and [end] selects.
+bool select_element(Interpreter* in, Variable* v, const char* open, const char* end) {
+    const char* close = matching_bracket(open, end);
+    if (!close) {
+        in->error_code = ERR_MALFORMED;
+        return false;
+    }
+    const char* piece_begin[MAX_DIMENSIONS];
+    const char* piece_end[MAX_DIMENSIONS];
+    int given = split_dimensions(open + 1, close, piece_begin, piece_end);
+    int64_t index[MAX_DIMENSIONS] = {0, 0, 0};
+    for (int k = 0; k < given; ++k)
+        if (!read_index(in, piece_begin[k], piece_end[k], &index[k])) return false;
+    // Reading the indices may have moved this very record (a[a[1]]), so
+    // nothing of it is trusted before this point.
+    for (int k = 0; k < given; ++k) {
+        if (index[k] < 0 || index[k] >= v->dims[k]) {
+            in->error_code = ERR_INDEX_RANGE;
+            return false;
+        }
+    }
+    if (!v->base) {
+        in->error_code = ERR_INDEX_RANGE;
+        return false;
+    }
+    int64_t offset = index[0] + static_cast<int64_t>(v->dims[0]) *
+                                    (index[1] + static_cast<int64_t>(v->dims[1]) * index[2]);
+    if (v->type == TYPE_STRING) {
+        v->data = v->base + offset * v->aux[1];
+        if (v->aux[1] == 1)
+            v->aux[0] = given == 1 ? 1 : static_cast<int32_t>(v->dims[0] - index[0]);
+    } else {
+        v->data = v->base + offset * storage_unit(v->type);
+    }
+    return true;
+}
+
+Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
+    size_t length = std::strlen(text);
+    const char* end = text + length;
+    const char* dot = length > 1 ? find_outside_brackets(text, end, '.') : nullptr;
+    const char* part_end = dot ? dot : end;
+
+    const char* name = text;
+    bool designate = false;
+    if (*name == '#') {
+        designate = true;
+        ++name;
+    }
+    const char* open = nullptr;
+    if (part_end - name > 1)
+        open = static_cast<const char*>(std::memchr(name, '[', static_cast<size_t>(part_end - name)));
+    const char* name_end = name;
+    const char* name_limit = open ? open : part_end;
+    while (name_end < name_limit && !is_blank(*name_end)) ++name_end;
+
+    Variable* found = find_in_chain(chain ? chain : &in->system_stdout, name,
+                                    static_cast<size_t>(name_end - name));
+    if (found && designate) found = found->target;
+    if (!found) return fallback(in, text, chain, allow_call);
+
+    if (found->type == TYPE_STRING && found->aux[1] == 1) found->aux[0] = found->dims[0];
+    if (found->indexed) {
+        if (!open) {
+            found->data = found->base;
+            return found;
+        }
+        if (!select_element(in, found, open, part_end)) return nullptr;
+    }
+    if (dot && found->type == TYPE_USER_0) {
+        Variable* members = nullptr;
+        if (found->data) std::memcpy(&members, found->data, sizeof members);
+        if (!members) {
+            in->error_code = ERR_UNKNOWN_NAME;
+            return nullptr;
+        }
+        return resolve_text(in, dot + 1, members, true);
+    }
+    return found;
+}
+
+// Reads the sizes between [open] and [end] into [dims]. Returns the number
+// of sizes, or -1 with the ErrorCode set. [evaluated] tells whether an
+// expression ran (and so might have changed the chain).
+int read_sizes(Interpreter* in, const char* open, const char* end, int32_t dims[],
+               bool* evaluated) {
+    const char* close = matching_bracket(open, end);
+    if (!close) {
+        in->error_code = ERR_MALFORMED;
+        return -1;
+    }
+    const char* piece_begin[MAX_DIMENSIONS];
+    const char* piece_end[MAX_DIMENSIONS];
+    int given = split_dimensions(open + 1, close, piece_begin, piece_end);
+    for (int k = 0; k < given; ++k) {
+        const char* b = piece_begin[k];
+        while (b < piece_end[k] && is_blank(*b)) ++b;
+        PieceText piece(b, piece_end[k]);
+        if (!piece.text) {
+            in->error_code = ERR_NO_MEMORY;
+            return -1;
+        }
+        unsigned char first = static_cast<unsigned char>(*piece.text);
+        int64_t size;
+        // A size written as a sum or product, or as a constant reference,
+        // is an expression as well: read as an integer it would stop at
+        // its first operator.
+        if (first == '(' || first == '@' || is_letter(first) || first == TOKEN_BYTE ||
+            has_operator(b, piece_end[k])) {
+            *evaluated = true;
+            if (!evaluate_integer(in, piece.text, &size)) return -1;
+        } else {
+            size = std::strtol(piece.text, nullptr, 0);
+        }
+        if (size < 1) {
+            in->error_code = ERR_ZERO_DIMENSION;
+            return -1;
+        }
+        if (static_cast<uint64_t>(size) > STORAGE_LIMIT) {
+            in->error_code = ERR_NO_MEMORY;
+            return -1;
+        }
+        dims[k] = static_cast<int32_t>(size);
+    }
+    return given;
+}
+
+// Walks the chain that a new record joins: reports a duplicate of [name]
+// and yields the last record.
+bool check_chain(Interpreter* in, Variable* chain, const char* name, size_t len, Variable** last) {
+    Variable* r = chain ? chain : &in->system_stdin;
+    for (;;) {
+        if (name_matches(r->name, name, len)) {
+            in->error_code = ERR_DUPLICATE_NAME;
+            return false;
+        }
+        if (!r->next) break;
+        r = r->next;
+    }
+    *last = r;
+    return true;
+}
+
+}  // namespace
+
+// ISTRING takes exactly one size: its rows would be addressed with a stride
+// of the first size plus one, which storage for several sizes does not fit,
+// so more than one is refused as a malformed declaration. Sizes and indices
+// are separated only by commas outside parentheses, brackets and quotes, so
+// a call with several arguments can stand as one size or index.
+Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, uint32_t count,
+                          Variable* chain) {
+    if (!name_text || type >= TYPE_COUNT) {
+        in->error_code = ERR_MALFORMED;
+        return nullptr;
+    }
+    const char* name = name_text;
+    while (is_blank(*name)) ++name;
+    const char* end = name + std::strlen(name);
+    const char* open = nullptr;
+    bool quoted = false;
+    for (const char* p = name; p < end && !open; ++p) {
+        if (*p == '"') quoted = !quoted;
+        else if (*p == '[' && !quoted) open = p;
+    }
+    const char* name_end = name;
+    const char* name_limit = open ? open : end;
+    while (name_end < name_limit && !is_blank(*name_end)) ++name_end;
+    size_t name_len = static_cast<size_t>(name_end - name);
+    if (name_len > NAME_SIGNIFICANT) name_len = NAME_SIGNIFICANT;
+    if (name_len == 0) {
+        in->error_code = ERR_MALFORMED;
+        return nullptr;
+    }
+    if (type == TYPE_ISTRING && !open) {
+        in->error_code = ERR_ISTRING_WITHOUT_SIZE;
+        return nullptr;
+    }
+    Variable* last = nullptr;
+    if (!check_chain(in, chain, name, name_len, &last)) return nullptr;
+
+    int32_t dims[MAX_DIMENSIONS] = {0, 0, 0};
+    int given = 0;
+    uint64_t units = count;
+    if (type == TYPE_STRING && count != 0) units = 255;
+    if (count != 0 && open) {
+        bool evaluated = false;
+        given = read_sizes(in, open, end, dims, &evaluated);
+        if (given < 0) return nullptr;
+        if (type == TYPE_ISTRING && given > 1) {
+            in->error_code = ERR_MALFORMED;
+            return nullptr;
+        }
+        for (int k = 0; k < given && units <= STORAGE_LIMIT; ++k) units *= static_cast<uint64_t>(dims[k]);
+        if (type == TYPE_ISTRING) {
+            dims[0] += 1;
+            units += 1;
+        }
+        // A size expression may have run a call that changed the chain.
+        if (evaluated && !check_chain(in, chain, name, name_len, &last)) return nullptr;
+    }
+    uint64_t bytes = count != 0 ? units * storage_unit(type) : 0;
+    if (units > STORAGE_LIMIT || bytes > STORAGE_LIMIT) {
+        in->error_code = ERR_NO_MEMORY;
+        return nullptr;
+    }
+
+    Variable* v = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
+    unsigned char* storage = nullptr;
+    if (v && bytes) storage = static_cast<unsigned char*>(std::calloc(1, static_cast<size_t>(bytes)));
+    if (!v || (bytes && !storage)) {
+        std::free(v);
+        in->error_code = ERR_NO_MEMORY;
+        return nullptr;
+    }
+    std::memcpy(v->name, name, name_len);
+    v->type = type;
+    if (type == TYPE_STRING) v->aux[0] = v->aux[1] = 255;
+
+    if (count == 0) {
+        // Templates of labels, routines and parameters keep their declared
+        // type and get no storage.
+        v->indexed = (open || type == TYPE_STRING) ? 1 : 0;
+    } else {
+        v->data = storage;
+        v->count = static_cast<uint32_t>(units);
+        if (given > 0) {
+            for (int k = 0; k < MAX_DIMENSIONS; ++k) v->dims[k] = dims[k];
+            v->base = storage;
+            v->indexed = 1;
+            if (type == TYPE_ISTRING) {
+                v->aux[1] = 1;
+                v->aux[0] = v->dims[0];
+            }
+        } else if (type == TYPE_STRING) {
+            v->aux[1] = 1;
+            v->dims[0] = 255;
+            v->base = storage;
+            v->indexed = 1;
+        }
+        if (type == TYPE_ISTRING) v->type = TYPE_STRING;
+    }
+
+    v->prev = last;
+    last->next = v;
+    if (!chain) in->chain_tail = v;
+    return v;
+}
+
+Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
+    if (!text) {
+        in->error_code = ERR_UNKNOWN_NAME;
+        return nullptr;
+    }
+    // An ErrorCode left by an earlier part of the running statement is not
+    // this lookup's: it is set aside and restored when the lookup succeeds.
+    uint8_t earlier = in->error_code;
+    in->error_code = ERR_NONE;
+    Variable* found = resolve_text(in, text, chain, allow_call);
+    // Null without an ErrorCode only when a statement for a call could not
+    // be allocated: the run state has then been released for lack of memory.
+    if (found) in->error_code = earlier;
+    return found;
+}
+
+Variable* result_variable(Interpreter* in, int32_t result_type) {
+    switch (result_type) {
+    case TYPE_STRING: return in->system_string0;
+    case TYPE_INT:
+    case TYPE_UINT: return in->system_int0;
+    case TYPE_FLOAT: return in->system_float0;
+    case TYPE_DOUBLE: return in->system_double0;
+    case TYPE_POINTER: return in->system_pointer0;
+    case TYPE_INT64:
+    case TYPE_UINT64: return in->system_int64;
+    default: return nullptr;
+    }
+}
+
 Variable* current_scope(Interpreter* in) { return in->decimal_prec.next; }

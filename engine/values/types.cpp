@@ -1,8 +1,70 @@
-// Not yet built.
+// The three constant tables of the type codes and the two small queries on
+// them.
 #include "values/types.h"
 
-const char* const type_name_table[TYPE_COUNT] = {};
-const uint8_t element_size_table[TYPE_COUNT] = {};
-const char* const print_format_table[TYPE_COUNT] = {};
-bool is_numeric_type(int) { return false; }
-int find_type_name(const char*) { return -1; }
+const char* const type_name_table[TYPE_COUNT] = {
+    "STRING", "CHAR",     "INT",     "FLOAT",   "ARRAY_0", "MEMORY",  "FILE",
+    "SYSTEM_0", "LABEL_0", "WINDOW", "DIALOG",  "BFILE",   "ISTRING", "WORD",
+    "DOUBLE", "USER_0",   "POINTER", "INT64",   "UINT64",  "UINT",
+};
+
+const uint8_t element_size_table[TYPE_COUNT] = {
+    1, 1, 4, 4, 0, 4, 4, 0, 0, 0, 0, 4, 1, 2, 8, 4, 4, 8, 8, 4,
+};
+
+// Used as given by printing and scanning; the trailing blanks are part of
+// what programs see.
+const char* const print_format_table[TYPE_COUNT] = {
+    "%s",    // STRING
+    "%c",    // CHAR
+    "%d ",   // INT
+    "%.2f ", // FLOAT
+    "%%",    // ARRAY_0
+    "%p ",   // MEMORY
+    "%%",    // FILE
+    "",      // SYSTEM_0
+    "",      // LABEL_0
+    "%p ",   // WINDOW
+    "%p ",   // DIALOG
+    "%p ",   // BFILE
+    "%s",    // ISTRING
+    "%d",    // WORD
+    "%.2f",  // DOUBLE
+    "%p ",   // USER_0
+    "%p ",   // POINTER
+    "%I64d ",  // INT64
+    "%I64u ",  // UINT64
+    "%u ",   // UINT
+};
+
+bool is_numeric_type(int type) {
+    switch (type) {
+    case TYPE_CHAR:
+    case TYPE_INT:
+    case TYPE_FLOAT:
+    case TYPE_WORD:
+    case TYPE_DOUBLE:
+    case TYPE_INT64:
+    case TYPE_UINT64:
+    case TYPE_UINT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+static char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+int find_type_name(const char* name) {
+    if (!name) return -1;
+    for (int t = 0; t < TYPE_COUNT; ++t) {
+        const char* a = name;
+        const char* b = type_name_table[t];
+        while (*a && upper_ascii(*a) == *b) {
+            ++a;
+            ++b;
+        }
+        if (*a == 0 && *b == 0) return t;
+    }
+    return -1;
+}
