@@ -1,8 +1,263 @@
-// Not yet built: every operation here runs as the no-operation.
+// The declaration statement and record types: names : type lines, TYPE ...
+// ENDTYPE blocks, and building the member chains of record instances from
+// the lines of their type's block.
 #include "values/declarations.h"
-#include "core/interpreter.h"
 
-Statement* op_declare(Interpreter*, Statement* st) { return st; }
-Statement* op_type_block(Interpreter*, Statement* st) { return st; }
-RecordType* find_record_type(Interpreter*, const char*) { return nullptr; }
-bool build_record_members(Interpreter*, Variable*, RecordType*) { return true; }
+#include <cstdlib>
+#include <cstring>
+
+#include "core/interpreter.h"
+#include "expressions/arguments.h"
+#include "values/symbols.h"
+
+namespace {
+
+constexpr uint16_t CODE_DECLARE = 21;
+constexpr uint16_t CODE_TYPE = 74;
+constexpr uint16_t CODE_END_TYPE = 75;
+// A record type may contain members of other record types, but not itself,
+// directly or through others; nesting deeper than this is refused as well.
+constexpr int MAX_RECORD_NESTING = 32;
+
+// The token of the INT function: a tokeniser may turn the type name INT
+// into it, as it does for foreign routines and anonymous variables.
+constexpr unsigned char INT_TOKEN[] = {0xFF, 0xE6, 0xEB};
+
+inline char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// One declaration line, copied out of its statement so that nothing that
+// runs while the names are created (size expressions with calls, the member
+// lines of record types, which reuse the scratch statement) can change it.
+struct Declaration {
+    int count;
+    char names[STATEMENT_ARGS][ARG_BUFFER_SIZE];
+    char type_name[ARG_BUFFER_SIZE];
+};
+
+// The first colon of [text] outside double quotes, or null.
+const char* find_colon(const char* text) {
+    bool quoted = false;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '"') quoted = !quoted;
+        else if (*p == ':' && !quoted) return p;
+    }
+    return nullptr;
+}
+
+// Copies [begin, end) without surrounding blanks into [out] (256 bytes).
+void copy_trimmed(char* out, const char* begin, const char* end) {
+    while (begin < end && is_blank(*begin)) ++begin;
+    while (end > begin && is_blank(end[-1])) --end;
+    size_t n = static_cast<size_t>(end - begin);
+    if (n > ARG_TEXT_MAX) n = ARG_TEXT_MAX;
+    std::memcpy(out, begin, n);
+    out[n] = 0;
+}
+
+// Reads [st] as names : type. False when there is no argument or the last
+// one has no type name after a colon.
+bool read_declaration(const Statement* st, Declaration* d) {
+    if (st->arg_count == 0) return false;
+    const char* last = st->args[st->arg_count - 1];
+    const char* colon = find_colon(last);
+    if (!colon) return false;
+    const char* type = colon + 1;
+    while (is_blank(*type)) ++type;
+    const char* type_end = type;
+    while (*type_end && !is_blank(*type_end)) ++type_end;
+    if (type_end == type) return false;
+    copy_trimmed(d->type_name, type, type_end);
+    if (std::memcmp(d->type_name, INT_TOKEN, sizeof INT_TOKEN) == 0 && d->type_name[3] == 0)
+        std::strcpy(d->type_name, "INT");
+    d->count = st->arg_count;
+    for (int i = 0; i < d->count; ++i) {
+        const char* text = st->args[i];
+        const char* cut = find_colon(text);
+        copy_trimmed(d->names[i], text, cut ? cut : text + std::strlen(text));
+    }
+    return true;
+}
+
+// Record types whose members are being built, innermost last.
+RecordType* building[MAX_RECORD_NESTING];
+int building_depth = 0;
+
+// Creates the names of [d] in [chain] (null: the current scope). A name that
+// cannot be created leaves its ErrorCode while the others are still made;
+// an instance whose members cannot be built fails at once. False when
+// anything failed.
+bool declare(Interpreter* in, const Declaration* d, Variable* chain) {
+    bool ok = true;
+    int t = find_type_name(d->type_name);
+    if (t >= 0) {
+        for (int i = 0; i < d->count; ++i)
+            if (!create_variable(in, d->names[i], static_cast<uint8_t>(t), 1, chain)) ok = false;
+        return ok;
+    }
+    RecordType* type = find_record_type(in, d->type_name);
+    if (!type) {
+        in->error_code = ERR_UNKNOWN_TYPE;
+        return false;
+    }
+    for (int i = 0; i < d->count; ++i) {
+        Variable* v = create_variable(in, d->names[i], TYPE_USER_0, 1, chain);
+        if (!v) {
+            ok = false;
+            continue;
+        }
+        v->aux[2] = type->pack;
+        if (!build_record_members(in, v, type)) return false;
+    }
+    return ok;
+}
+
+// True when the first word of [line] (after blanks) is [word] in any case.
+bool first_word_is(const char* line, const char* word) {
+    const char* p = line;
+    while (*word && fold(*p) == *word) {
+        ++p;
+        ++word;
+    }
+    if (*word) return false;
+    return *p == 0 || *p == ' ' || *p == '=' || *p == '(' || *p == '"' || *p == '\t';
+}
+
+}  // namespace
+
+RecordType* find_record_type(Interpreter* in, const char* name) {
+    if (!name) return nullptr;
+    RecordType* t = in->record_types;
+    while (t && t->prev) t = t->prev;
+    for (; t; t = t->next) {
+        int i = 0;
+        while (i < RECORD_TYPE_NAME_MAX && name[i] && fold(name[i]) == fold(t->name[i])) ++i;
+        if (i == RECORD_TYPE_NAME_MAX || (name[i] == 0 && t->name[i] == 0)) return t;
+    }
+    return nullptr;
+}
+
+bool build_record_members(Interpreter* in, Variable* instance, RecordType* type) {
+    for (int k = 0; k < building_depth; ++k) {
+        if (building[k] == type) {
+            in->error_code = ERR_MALFORMED;
+            return false;
+        }
+    }
+    if (building_depth == MAX_RECORD_NESTING || !in->scratch_statement || !in->lines ||
+        instance->count == 0) {
+        in->error_code = ERR_MALFORMED;
+        return false;
+    }
+    Declaration* d = static_cast<Declaration*>(std::malloc(sizeof(Declaration)));
+    if (!d) {
+        in->error_code = ERR_NO_MEMORY;
+        return false;
+    }
+    building[building_depth++] = type;
+    bool ok = true;
+
+    uint64_t elements = 1;
+    for (int k = 0; k < 3; ++k)
+        if (instance->dims[k] > 0) elements *= static_cast<uint64_t>(instance->dims[k]);
+    for (uint64_t e = 0; e < elements && ok; ++e) {
+        if (instance->indexed) instance->data = instance->base + e * sizeof(Variable*);
+        Variable* head = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
+        if (!head) {
+            in->error_code = ERR_NO_MEMORY;
+            ok = false;
+            break;
+        }
+        std::memcpy(instance->data, &head, sizeof head);
+        for (int32_t line = type->first_line; line <= type->last_line && ok; ++line) {
+            if (line < 0 || static_cast<uint32_t>(line) >= in->line_count) {
+                in->error_code = ERR_MALFORMED;
+                ok = false;
+                break;
+            }
+            char* text = in->lines[line];
+            // A label line of the block was blanked by the label scan; the
+            // run loop would pass it by as well.
+            if (!text || !*text) continue;
+            Statement* st = in->scratch_statement;
+            if (!decode_statement(in, st, text) || st->code != CODE_DECLARE ||
+                !read_declaration(st, d)) {
+                in->error_code = ERR_MALFORMED;
+                ok = false;
+                break;
+            }
+            if (!declare(in, d, head)) ok = false;
+        }
+    }
+    if (instance->indexed) instance->data = instance->base;
+    --building_depth;
+    std::free(d);
+    return ok;
+}
+
+Statement* op_declare(Interpreter* in, Statement* st) {
+    Declaration* d = static_cast<Declaration*>(std::malloc(sizeof(Declaration)));
+    if (!d) {
+        in->error_code = ERR_NO_MEMORY;
+        return nullptr;
+    }
+    bool ok = read_declaration(st, d);
+    if (!ok) in->error_code = ERR_MALFORMED;
+    else ok = declare(in, d, nullptr);
+    std::free(d);
+    return ok && in->error_code == ERR_NONE ? st : nullptr;
+}
+
+Statement* op_type_block(Interpreter* in, Statement* st) {
+    if (st->arg_count < 1 || st->arg_count > 2) {
+        in->error_code = ERR_MALFORMED;
+        return nullptr;
+    }
+    int depth = 1;
+    for (uint32_t line = in->current_line + 1; line < in->line_count; ++line) {
+        const char* text = in->lines[line];
+        if (!text) continue;
+        while (is_blank(*text)) ++text;
+        bool coded = static_cast<unsigned char>(text[0]) == TOKEN_BYTE && text[1] && text[2];
+        uint16_t code = coded ? token_code(reinterpret_cast<const unsigned char*>(text)) : 0;
+        if (coded ? code == CODE_END_TYPE : first_word_is(text, "ENDTYPE")) {
+            --depth;
+        } else if (coded ? code == CODE_TYPE : first_word_is(text, "TYPE")) {
+            in->error_code = ERR_TYPE_WITHOUT_END;
+            return nullptr;
+        }
+        if (depth > 0) continue;
+
+        RecordType* type = static_cast<RecordType*>(std::calloc(1, sizeof(RecordType)));
+        if (!type) {
+            in->error_code = ERR_NO_MEMORY;
+            return nullptr;
+        }
+        const char* name = st->args[0];
+        const char* end = name + std::strlen(name);
+        while (is_blank(*name)) ++name;
+        while (end > name && is_blank(end[-1])) --end;
+        size_t n = static_cast<size_t>(end - name);
+        if (n > RECORD_TYPE_NAME_MAX) n = RECORD_TYPE_NAME_MAX;
+        std::memcpy(type->name, name, n);
+        type->first_line = static_cast<int32_t>(in->current_line + 1);
+        type->last_line = static_cast<int32_t>(line - 1);
+        type->pack = DEFAULT_PACK;
+        RecordType* last = in->record_types;
+        while (last && last->next) last = last->next;
+        if (last) {
+            last->next = type;
+            type->prev = last;
+        } else {
+            in->record_types = type;
+        }
+        if (st->arg_count == 2) {
+            ArgValue pack;
+            if (fetch_arg(in, &pack, st, 1, TYPE_INT)) type->pack = pack.int_value;
+        }
+        in->current_line = line;
+        return st;
+    }
+    in->error_code = ERR_TYPE_WITHOUT_END;
+    return nullptr;
+}
