@@ -1,6 +1,9 @@
 // Labels, jumps, the program end and subroutines.
 #include "flow/subroutines.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
 #include "flow/control_stack.h"
@@ -82,5 +85,365 @@ Statement* op_end(Interpreter* in, Statement* st) {
     return nullptr;
 }
 
-Statement* op_call(Interpreter*, Statement* st) { return st; }
-Statement* op_return(Interpreter*, Statement* st) { return st; }
+namespace {
+
+constexpr uint16_t CODE_RETURN = 45;
+constexpr uint32_t OWN_STRING_SIZE = 255;
+
+// The body statement of a call. It is allocated here rather than with
+// new_statement, whose failure releases the whole run state while the call
+// still holds its frame, scope and copies: a failed allocation here only
+// sets ErrorCode 2.
+Statement* new_body_statement() {
+    Statement* st = static_cast<Statement*>(std::calloc(1, sizeof(Statement)));
+    if (!st) return nullptr;
+    st->buffer_block = static_cast<char*>(std::malloc(static_cast<size_t>(ARG_BUFFER_SIZE) * STATEMENT_ARGS + 1));
+    if (!st->buffer_block) {
+        std::free(st);
+        return nullptr;
+    }
+    st->buffer_block[0] = '\0';
+    for (int i = 0; i < STATEMENT_ARGS; ++i) {
+        st->args[i] = st->buffer_block + static_cast<size_t>(ARG_BUFFER_SIZE) * i;
+        st->args[i][0] = '\0';
+    }
+    st->result_type = NO_RESULT;
+    return st;
+}
+
+void free_body_statement(Statement* st) {
+    if (!st) return;
+    std::free(st->buffer_block);
+    std::free(st);
+}
+
+inline bool push_frame(Interpreter* in, int32_t value, int32_t marker) {
+    if (in->control_top + 2 > CONTROL_STACK_SLOTS) return false;
+    control_push(in, value);
+    control_push(in, marker);
+    return true;
+}
+
+// Makes [copy] designate another variable's value: its own storage, if it
+// had any, is freed first so that releasing the copy never frees the
+// caller's storage.
+void take_over(Variable* copy, unsigned char* data) {
+    if (!copy->borrowed && copy->count != 0) std::free(copy->indexed && copy->base ? copy->base : copy->data);
+    copy->data = data;
+    copy->borrowed = 1;
+}
+
+// A STRING parameter declared as an array has the stride of a string array.
+inline bool is_array_parameter(const Variable* p) {
+    return p->type == TYPE_STRING ? p->aux[1] != 1 : p->indexed != 0;
+}
+
+// Binds one fetched argument [v] to the parameter copy [p]. False with the
+// ErrorCode set (2, 14 or 62).
+bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
+    Variable* source = v.variable;
+    if (source && p->indexed) {
+        if (v.type != p->type || !source->indexed) {
+            in->error_code = ERR_WRONG_TYPE;
+            return false;
+        }
+        take_over(p, source->data);
+        p->base = source->base;
+        std::memcpy(p->dims, source->dims, sizeof p->dims);
+        std::memcpy(p->aux, source->aux, sizeof p->aux);
+        p->count = source->count;
+        return true;
+    }
+    // An array parameter has no storage of its own to receive a value.
+    if (is_array_parameter(p)) {
+        in->error_code = ERR_WRONG_TYPE;
+        return false;
+    }
+    uint8_t t = p->type;
+    uint8_t vt = v.type;
+    bool small_int = vt == TYPE_CHAR || vt == TYPE_INT || vt == TYPE_WORD || vt == TYPE_UINT;
+    bool floating = vt == TYPE_FLOAT || vt == TYPE_DOUBLE;
+    bool wide = vt == TYPE_INT64 || vt == TYPE_UINT64;
+    switch (t) {
+    case TYPE_STRING: {
+        if (vt != TYPE_STRING) break;
+        if (p->borrowed || !p->data) {
+            unsigned char* own = static_cast<unsigned char*>(std::calloc(1, OWN_STRING_SIZE));
+            if (!own) {
+                in->error_code = ERR_NO_MEMORY;
+                return false;
+            }
+            p->data = p->base = own;
+            p->borrowed = 0;
+            p->count = OWN_STRING_SIZE;
+            p->aux[0] = OWN_STRING_SIZE;
+            p->aux[1] = 1;
+            p->dims[0] = OWN_STRING_SIZE;
+            p->dims[1] = p->dims[2] = 0;
+            p->indexed = 1;
+        }
+        bounded_copy(reinterpret_cast<char*>(p->data), v.text ? v.text : "", p->aux[0] - 1);
+        return true;
+    }
+    case TYPE_INT:
+    case TYPE_UINT:
+        if (!small_int && !floating) break;
+        std::memcpy(p->data, &v.int_value, sizeof(int32_t));
+        return true;
+    case TYPE_FLOAT:
+        if (vt == TYPE_CHAR || (!small_int && !floating)) break;
+        std::memcpy(p->data, &v.float_value, sizeof(float));
+        return true;
+    case TYPE_WORD: {
+        if (!small_int && !floating) break;
+        uint16_t word = static_cast<uint16_t>(v.int_value);
+        std::memcpy(p->data, &word, sizeof word);
+        return true;
+    }
+    case TYPE_DOUBLE:
+        if (vt == TYPE_CHAR || (!small_int && !floating && !wide)) break;
+        std::memcpy(p->data, &v.double_value, sizeof(double));
+        return true;
+    case TYPE_INT64:
+    case TYPE_UINT64: {
+        if (!small_int && !floating && !wide) break;
+        int64_t value = small_int ? static_cast<int64_t>(v.int_value) : v.int64_value;
+        std::memcpy(p->data, &value, sizeof value);
+        return true;
+    }
+    case TYPE_MEMORY:
+    case TYPE_FILE:
+    case TYPE_BFILE:
+        if (vt != t || !source) break;
+        take_over(p, source->data);
+        return true;
+    case TYPE_USER_0:
+        if (vt != TYPE_USER_0 || !source) break;
+        take_over(p, source->data);
+        p->aux[2] = source->aux[2];
+        return true;
+    case TYPE_POINTER:
+        if (!source) break;
+        take_over(p, source->data);
+        p->target = vt == TYPE_POINTER ? source->target : source;
+        return true;
+    default:
+        in->error_code = ERR_PARAMETER_TYPE;
+        return false;
+    }
+    in->error_code = ERR_WRONG_TYPE;
+    return false;
+}
+
+// Makes the copies of [label]'s parameters in a fresh head list. Returns
+// the head, null when there are no parameters; false with ErrorCode 2 (or
+// the creation's code) when a copy cannot be made.
+bool make_copies(Interpreter* in, Variable* label, Variable** head_out) {
+    *head_out = nullptr;
+    if (!label->params || !label->params->next) return true;
+    Variable* head = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
+    if (!head) {
+        in->error_code = ERR_NO_MEMORY;
+        return false;
+    }
+    head->no_release = 1;
+    for (Variable* t = label->params->next; t; t = t->next) {
+        // An ISTRING template keeps its type (it cannot be bound); created
+        // as STRING, since a copy's name carries no size.
+        uint8_t type = t->type == TYPE_ISTRING ? static_cast<uint8_t>(TYPE_STRING) : t->type;
+        Variable* c = create_variable(in, t->name, type, t->count, head);
+        if (!c) {
+            release_variables(in, head, false);
+            return false;
+        }
+        c->type = t->type;
+        std::memcpy(c->aux, t->aux, sizeof c->aux);
+        c->borrowed = t->borrowed;
+        c->no_release = t->no_release;
+        std::memcpy(c->dims, t->dims, sizeof c->dims);
+        c->count = t->count;
+        c->indexed = t->indexed;
+    }
+    *head_out = head;
+    return true;
+}
+
+// The last record of the chain that starts at [first], or DECIMAL_PREC for
+// an empty scope.
+Variable* scope_tail(Interpreter* in, Variable* first) {
+    Variable* last = &in->decimal_prec;
+    for (Variable* r = first; r; r = r->next) last = r;
+    return last;
+}
+
+// Ends the current call's scope: releases the variables the call created,
+// then its parameter copies and their head, and makes [saved] current.
+void leave_scope(Interpreter* in, Variable* head, Variable* saved) {
+    Variable* scope = in->decimal_prec.next;
+    Variable* last_copy = nullptr;
+    for (Variable* r = scope; r; r = r->next)
+        if (r->no_release) last_copy = r;
+    if (scope) release_variables(in, scope, true);
+    if (head) {
+        if (last_copy) {
+            // Only copies are left, from the scope's start to the last one.
+            head->next = scope;
+            scope->prev = head;
+            last_copy->next = nullptr;
+            release_variables(in, head, false);
+        } else {
+            std::free(head);
+        }
+    }
+    in->decimal_prec.next = saved;
+    if (saved) saved->prev = &in->decimal_prec;
+    in->chain_tail = scope_tail(in, saved);
+}
+
+}  // namespace
+
+Statement* op_call(Interpreter* in, Statement* st) {
+    if (st->arg_count == 0) {
+        in->error_code = ERR_MALFORMED;
+        return nullptr;
+    }
+    if (!push_frame(in, static_cast<int32_t>(in->current_line), FRAME_CALL)) {
+        in->error_code = ERR_STACK_FULL;
+        return nullptr;
+    }
+    Variable* label = find_target(in, st, 0);
+    if (!label) return nullptr;
+    // A foreign routine has no body in this program to run.
+    if (label->foreign) {
+        in->error_code = ERR_WRONG_TYPE;
+        return nullptr;
+    }
+
+    Variable* saved = in->decimal_prec.next;
+    if (!in->scopes.add_tail(saved)) {
+        in->error_code = ERR_NO_MEMORY;
+        return nullptr;
+    }
+    Variable* head = nullptr;
+    Statement* body = nullptr;
+    bool ready = make_copies(in, label, &head);
+    if (ready) {
+        Variable* p = head ? head->next : nullptr;
+        for (int i = 1; p && i < st->arg_count; ++i, p = p->next) {
+            ArgValue value;
+            if (!fetch_arg(in, &value, st, i, FETCH_ANY) || !bind_parameter(in, p, value)) {
+                ready = false;
+                break;
+            }
+        }
+    }
+    if (ready) {
+        body = new_body_statement();
+        if (!body) {
+            in->error_code = ERR_NO_MEMORY;
+            ready = false;
+        }
+    }
+    if (!ready) {
+        if (head) release_variables(in, head, false);
+        // A failed allocation in an argument may have released the run
+        // state, the scope list with it.
+        if (in->scopes.count) in->scopes.remove_tail();
+        return nullptr;
+    }
+
+    Variable* first_copy = head ? head->next : nullptr;
+    in->decimal_prec.next = first_copy;
+    if (first_copy) first_copy->prev = &in->decimal_prec;
+    in->chain_tail = scope_tail(in, first_copy);
+
+    bool stop = false;
+    bool returned = false;
+    in->current_line = static_cast<uint32_t>(label->aux[0]) + 1;
+    while (in->current_line < in->line_count) {
+        char* line = in->lines[in->current_line];
+        if (line[0] != '\0' && decode_statement(in, body, line)) {
+            in->error_code = ERR_NONE;
+            if (!dispatch(in, body)) stop = true;
+            returned = body->code == CODE_RETURN;
+        }
+        ++in->current_line;
+        // An allocation failure deep inside the body has released the whole
+        // run state, this call's scope included.
+        if (!in->lines) {
+            std::free(head);
+            free_body_statement(body);
+            return nullptr;
+        }
+        if (stop || returned || in->error_code != ERR_NONE) break;
+    }
+    // Running off the end of the program ends the run; a RETURN to a call
+    // on the last line does not, or the rest of that line would be lost.
+    if (!returned && in->current_line >= in->line_count) stop = true;
+
+    st->result_type = body->result_type;
+    free_body_statement(body);
+    leave_scope(in, head, static_cast<Variable*>(in->scopes.remove_tail()));
+    --in->current_line;
+    if (stop || in->error_code != ERR_NONE) return nullptr;
+    return st;
+}
+
+Statement* op_return(Interpreter* in, Statement* st) {
+    int32_t word;
+    do {
+        word = control_pop(in);
+        if (word != FRAME_CALL) control_pop(in);
+    } while (word > FRAME_CALL - 1 && word != FRAME_CALL);
+    if (word != FRAME_CALL) {
+        in->error_code = ERR_RETURN_WITHOUT_CALL;
+        return nullptr;
+    }
+    in->current_line = static_cast<uint32_t>(control_pop(in));
+    if (st->arg_count == 0) return st;
+
+    ArgValue v;
+    if (!fetch_arg(in, &v, st, 0, FETCH_ANY)) return st;
+    switch (v.type) {
+    case TYPE_STRING: {
+        Variable* out = in->system_string0;
+        char* text = reinterpret_cast<char*>(out->base ? out->base : out->data);
+        // The whole capacity, not the view an earlier index may have left.
+        if (v.text != text) bounded_copy(text, v.text ? v.text : "", static_cast<int32_t>(out->count) - 1);
+        st->result_type = TYPE_STRING;
+        break;
+    }
+    case TYPE_CHAR:
+    case TYPE_INT:
+    case TYPE_WORD:
+    case TYPE_UINT:
+        std::memcpy(in->system_int0->data, &v.int_value, sizeof(int32_t));
+        st->result_type = TYPE_INT;
+        break;
+    case TYPE_FLOAT:
+        std::memcpy(in->system_float0->data, &v.float_value, sizeof(float));
+        st->result_type = TYPE_FLOAT;
+        break;
+    case TYPE_DOUBLE:
+        std::memcpy(in->system_double0->data, &v.double_value, sizeof(double));
+        st->result_type = TYPE_DOUBLE;
+        break;
+    case TYPE_POINTER: {
+        Variable* out = in->system_pointer0;
+        void* word = nullptr;
+        if (v.variable && v.variable->data) std::memcpy(&word, v.variable->data, sizeof word);
+        std::memcpy(out->data, &word, sizeof word);
+        out->target = v.variable ? v.variable->target : nullptr;
+        st->result_type = TYPE_POINTER;
+        break;
+    }
+    case TYPE_INT64:
+    case TYPE_UINT64:
+        std::memcpy(in->system_int64->data, &v.int64_value, sizeof(int64_t));
+        st->result_type = v.type;
+        break;
+    default:
+        break;
+    }
+    return st;
+}
