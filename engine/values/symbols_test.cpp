@@ -1,0 +1,470 @@
+#include "values/symbols.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/interpreter.h"
+#include "values/declarations.h"
+
+namespace {
+
+// An interpreter that shows no error box.
+struct QuietInterpreter : Interpreter {
+    void on_run_end() override {}
+};
+
+struct Symbols : ::testing::Test {
+    QuietInterpreter in;
+    void SetUp() override { ASSERT_TRUE(in.initialize()); }
+
+    Variable* make(const char* name, uint8_t type, Variable* chain = nullptr) {
+        in.error_code = ERR_NONE;
+        Variable* v = create_variable(&in, name, type, 1, chain);
+        EXPECT_NE(v, nullptr) << name << " error " << int(in.error_code);
+        return v;
+    }
+    uint8_t create_error(const char* name, uint8_t type) {
+        in.error_code = ERR_NONE;
+        Variable* v = create_variable(&in, name, type, 1, nullptr);
+        EXPECT_EQ(v, nullptr) << name;
+        return in.error_code;
+    }
+    Variable* find(const char* text, bool allow_call = false) {
+        in.error_code = ERR_NONE;
+        return resolve_name(&in, text, nullptr, allow_call);
+    }
+    uint8_t find_error(const char* text, bool allow_call = false) {
+        Variable* v = find(text, allow_call);
+        EXPECT_EQ(v, nullptr) << text;
+        return in.error_code;
+    }
+    // Byte offset of the element [text] selects from its storage start.
+    long offset_of(const char* text) {
+        Variable* v = find(text);
+        EXPECT_NE(v, nullptr) << text << " error " << int(in.error_code);
+        return v ? static_cast<long>(v->data - v->base) : -1;
+    }
+};
+
+TEST(TypeTables, NamesNumericTypesAndFormats) {
+    EXPECT_EQ(find_type_name("int"), TYPE_INT);
+    EXPECT_EQ(find_type_name("IString"), TYPE_ISTRING);
+    EXPECT_EQ(find_type_name("uint64"), TYPE_UINT64);
+    EXPECT_EQ(find_type_name("user_0"), TYPE_USER_0);
+    for (const char* no : {"", "IN", "INTX", "POINT", "INT "}) EXPECT_EQ(find_type_name(no), -1) << no;
+    int numeric = 0;
+    for (int t = 0; t < TYPE_COUNT; ++t) numeric += is_numeric_type(t);
+    EXPECT_EQ(numeric, 8);
+    EXPECT_FALSE(is_numeric_type(TYPE_POINTER));
+    EXPECT_FALSE(is_numeric_type(TYPE_STRING));
+    EXPECT_TRUE(is_numeric_type(TYPE_UINT64));
+    // The blanks programs see after printed values.
+    EXPECT_STREQ(print_format_table[TYPE_INT], "%d ");
+    EXPECT_STREQ(print_format_table[TYPE_WORD], "%d");
+    EXPECT_STREQ(print_format_table[TYPE_DOUBLE], "%.2f");
+    EXPECT_STREQ(print_format_table[TYPE_FLOAT], "%.2f ");
+    EXPECT_STREQ(print_format_table[TYPE_INT64], "%I64d ");
+    EXPECT_EQ(element_size_table[TYPE_WORD], 2);
+    EXPECT_EQ(element_size_table[TYPE_INT64], 8);
+    EXPECT_EQ(element_size_table[TYPE_WINDOW], 0);
+}
+
+TEST_F(Symbols, SystemVariablesFollowTheBuiltInRecordsInOrder) {
+    const char* expected[] = {"SYSTEM_STDOUT0", "SYSTEM_STDIN0", "DECIMAL_PREC",   "SYSTEM_FLOAT0",
+                              "SYSTEM_INT0",    "SYSTEM_INT64",  "SYSTEM_DOUBLE0", "SYSTEM_STRING0",
+                              "SYSTEM_POINTER0"};
+    Variable* v = &in.system_stdout;
+    for (const char* name : expected) {
+        ASSERT_NE(v, nullptr);
+        EXPECT_STREQ(v->name, name);
+        v = v->next;
+    }
+    EXPECT_EQ(v, nullptr);
+    Variable* s = in.system_string0;
+    EXPECT_EQ(s->type, TYPE_STRING);
+    EXPECT_EQ(s->count, 65536u);
+    EXPECT_EQ(s->aux[0], 65536);
+    EXPECT_EQ(s->aux[1], 1);
+    EXPECT_EQ(s->dims[0], 65536);
+    // DECIMAL_PREC has no storage of its own but reads the precision.
+    Variable* prec = find("decimal_prec");
+    ASSERT_EQ(prec, &in.decimal_prec);
+    int32_t value;
+    std::memcpy(&value, prec->data, sizeof value);
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(result_variable(&in, TYPE_UINT), in.system_int0);
+    EXPECT_EQ(result_variable(&in, TYPE_UINT64), in.system_int64);
+    EXPECT_EQ(result_variable(&in, NO_RESULT), nullptr);
+}
+
+TEST_F(Symbols, NamesIgnoreCaseAtEveryLengthAndKeepThirtyCharacters) {
+    Variable* x = make("x", TYPE_INT);
+    EXPECT_EQ(find("X"), x);
+    EXPECT_EQ(create_error("X", TYPE_DOUBLE), ERR_DUPLICATE_NAME);
+    Variable* ab = make("Ab", TYPE_INT);
+    EXPECT_EQ(find("aB"), ab);
+
+    const std::string forty = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+    Variable* longer = make(forty.c_str(), TYPE_INT);
+    EXPECT_EQ(std::strlen(longer->name), 30u);
+    EXPECT_EQ(find(forty.c_str()), longer);
+    EXPECT_EQ(find(forty.substr(0, 30).c_str()), longer);
+    EXPECT_EQ(find_error(forty.substr(0, 29).c_str()), ERR_UNKNOWN_NAME);
+    EXPECT_EQ(create_error((forty.substr(0, 30) + "zzz").c_str(), TYPE_INT), ERR_DUPLICATE_NAME);
+
+    // The name ends at a blank; what follows is ignored.
+    EXPECT_EQ(find("x  trailing words"), x);
+    EXPECT_EQ(create_error("", TYPE_INT), ERR_MALFORMED);
+    EXPECT_EQ(create_error("   ", TYPE_INT), ERR_MALFORMED);
+}
+
+TEST_F(Symbols, FailedCreationLeavesTheChainAsItWas) {
+    Variable* before = in.chain_tail;
+    for (const char* bad : {"a[0]", "a[2", "a[3,0]", "SYSTEM_INT0", "a[99999999999]"}) {
+        EXPECT_NE(create_error(bad, TYPE_INT), ERR_NONE) << bad;
+        EXPECT_EQ(in.chain_tail, before);
+        EXPECT_EQ(before->next, nullptr);
+    }
+    EXPECT_EQ(create_error("a[0]", TYPE_INT), ERR_ZERO_DIMENSION);
+    EXPECT_EQ(create_error("a[2", TYPE_INT), ERR_MALFORMED);
+    EXPECT_EQ(create_error("a[99999999999]", TYPE_INT), ERR_NO_MEMORY);
+    EXPECT_EQ(create_error("huge[65536,65536]", TYPE_INT), ERR_NO_MEMORY);
+}
+
+TEST_F(Symbols, StorageSizing) {
+    struct Case {
+        const char* name;
+        uint8_t type;
+        uint8_t type_after;
+        uint32_t count;
+        int32_t aux0, aux1, dim0, dim1, dim2;
+        uint32_t indexed;
+    } cases[] = {
+        {"s", TYPE_STRING, TYPE_STRING, 255, 255, 1, 255, 0, 0, 1},
+        {"sa[3]", TYPE_STRING, TYPE_STRING, 765, 255, 255, 3, 0, 0, 1},
+        {"sb[2,3]", TYPE_STRING, TYPE_STRING, 1530, 255, 255, 2, 3, 0, 1},
+        {"t[10]", TYPE_ISTRING, TYPE_STRING, 11, 11, 1, 11, 0, 0, 1},
+        {"i", TYPE_INT, TYPE_INT, 1, 0, 0, 0, 0, 0, 0},
+        {"ia[3,4]", TYPE_INT, TYPE_INT, 12, 0, 0, 3, 4, 0, 1},
+        {"ib[2,3,4]", TYPE_WORD, TYPE_WORD, 24, 0, 0, 2, 3, 4, 1},
+        {"hex[0x10]", TYPE_DOUBLE, TYPE_DOUBLE, 16, 0, 0, 16, 0, 0, 1},
+        {"oct[010]", TYPE_CHAR, TYPE_CHAR, 8, 0, 0, 8, 0, 0, 1},
+        {"spaced[ 2 , 3 ]", TYPE_INT, TYPE_INT, 6, 0, 0, 2, 3, 0, 1},
+        {"four[2,2,2,9]", TYPE_INT, TYPE_INT, 8, 0, 0, 2, 2, 2, 1},
+    };
+    for (const Case& c : cases) {
+        Variable* v = make(c.name, c.type);
+        ASSERT_NE(v, nullptr) << c.name;
+        EXPECT_EQ(v->type, c.type_after) << c.name;
+        EXPECT_EQ(v->count, c.count) << c.name;
+        EXPECT_EQ(v->aux[0], c.aux0) << c.name;
+        EXPECT_EQ(v->aux[1], c.aux1) << c.name;
+        EXPECT_EQ(v->dims[0], c.dim0) << c.name;
+        EXPECT_EQ(v->dims[1], c.dim1) << c.name;
+        EXPECT_EQ(v->dims[2], c.dim2) << c.name;
+        EXPECT_EQ(v->indexed, c.indexed) << c.name;
+        EXPECT_EQ(v->indexed ? v->base : v->data, v->data) << c.name;
+        ASSERT_NE(v->data, nullptr) << c.name;
+    }
+    // Storage is zero-filled; the last byte of the largest string is ours.
+    EXPECT_EQ(in.system_string0->data[65535], 0);
+
+    EXPECT_EQ(create_error("u", TYPE_ISTRING), ERR_ISTRING_WITHOUT_SIZE);
+    // One size only: rows would be addressed beyond storage for several.
+    EXPECT_EQ(create_error("u[2,3]", TYPE_ISTRING), ERR_MALFORMED);
+
+    // Handle types without an element size still hold a 32-bit handle per
+    // element; every element of a WINDOW array is writable.
+    Variable* w = make("w[3]", TYPE_WINDOW);
+    EXPECT_EQ(offset_of("w[2]"), 8);
+    uint32_t handle = 0xCAFEu;
+    std::memcpy(w->data, &handle, sizeof handle);
+
+    // Records without storage: labels, routines, parameter templates.
+    Variable* tpl = create_variable(&in, "tpl[4]", TYPE_INT, 0, nullptr);
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(tpl->count, 0u);
+    EXPECT_EQ(tpl->data, nullptr);
+    EXPECT_EQ(tpl->indexed, 1u);
+    Variable* label = create_variable(&in, "here", TYPE_LABEL_0, 0, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->indexed, 0u);
+    EXPECT_EQ(in.chain_tail, label);
+}
+
+TEST_F(Symbols, ElementOffsetsAndIndexErrors) {
+    make("a[3,4]", TYPE_INT);
+    make("d[5]", TYPE_DOUBLE);
+    make("sa[3]", TYPE_STRING);
+    make("c[2,2,2]", TYPE_WORD);
+    make("i", TYPE_INT);
+    *reinterpret_cast<int32_t*>(find("i")->data) = 2;
+    make("big", TYPE_INT);
+    *reinterpret_cast<int32_t*>(find("big")->data) = 3;
+    make("x", TYPE_DOUBLE);
+    make("u", TYPE_UINT);
+
+    struct Case {
+        const char* text;
+        long offset;
+    } ok[] = {
+        {"a", 0},        {"a[0]", 0},      {"a[2]", 8},        {"a[2,1]", 20},   {"A[2,1]", 20},
+        {"a[0,3]", 36},  {"a[2,3]", 44},   {"a[0x2,01]", 20},  {"a[ 1 , 1 ]", 16}, {"a[i]", 8},
+        {"a[i,i]", 32},  {"d[4]", 32},     {"sa[2]", 510},     {"c[1,1,1]", 14}, {"a[i, 3]", 44},
+    };
+    for (const Case& c : ok) EXPECT_EQ(offset_of(c.text), c.offset) << c.text;
+
+    struct Bad {
+        const char* text;
+        uint8_t error;
+    } bad[] = {
+        {"a[3,0]", ERR_INDEX_RANGE},  {"a[0,4]", ERR_INDEX_RANGE},   {"a[big]", ERR_INDEX_RANGE},
+        {"a[1,1,0]", ERR_INDEX_RANGE}, {"d[5]", ERR_INDEX_RANGE},    {"a[x]", ERR_WRONG_TYPE},
+        {"a[u]", ERR_WRONG_TYPE},     {"a[nothing]", ERR_UNKNOWN_NAME}, {"a[1", ERR_MALFORMED},
+        {"a[]", ERR_MALFORMED},       {"a[99999999999]", ERR_INDEX_RANGE},
+    };
+    for (const Bad& b : bad) EXPECT_EQ(find_error(b.text), b.error) << b.text;
+    // An out-of-range index is not retried as a call.
+    EXPECT_EQ(find_error("a[9]", true), ERR_INDEX_RANGE);
+}
+
+TEST_F(Symbols, IndexMayBeAnElementOfTheSameArray) {
+    Variable* a = make("a[5]", TYPE_INT);
+    reinterpret_cast<int32_t*>(a->base)[1] = 4;
+    EXPECT_EQ(offset_of("a[a[1]]"), 16);
+}
+
+TEST_F(Symbols, StringViewsAreResetOnEveryLookup) {
+    Variable* s = make("s", TYPE_STRING);
+    std::strcpy(reinterpret_cast<char*>(s->data), "abc");
+    Variable* one = find("s[0]");
+    ASSERT_EQ(one, s);
+    EXPECT_EQ(s->aux[0], 1);
+    EXPECT_EQ(s->data, s->base);
+    EXPECT_EQ(offset_of("s[2]"), 2);
+    EXPECT_EQ(*s->data, 'c');
+    ASSERT_EQ(find("s"), s);
+    EXPECT_EQ(s->aux[0], 255);
+    EXPECT_EQ(s->data, s->base);
+    EXPECT_EQ(offset_of("s[254]"), 254);
+    EXPECT_EQ(find_error("s[255]"), ERR_INDEX_RANGE);
+
+    Variable* t = make("t[10]", TYPE_ISTRING);
+    find("t[3]");
+    EXPECT_EQ(t->aux[0], 1);
+    find("t");
+    EXPECT_EQ(t->aux[0], 11);
+    // Rows of a string array keep their full capacity.
+    Variable* rows = make("rows[3]", TYPE_STRING);
+    find("rows[1]");
+    EXPECT_EQ(rows->aux[0], 255);
+}
+
+TEST_F(Symbols, PointerDesignation) {
+    Variable* x = make("x", TYPE_INT);
+    Variable* p = make("p", TYPE_POINTER);
+    make("q", TYPE_POINTER);
+    p->target = x;
+    EXPECT_EQ(find("#p"), x);
+    EXPECT_EQ(find("#P"), x);
+    EXPECT_EQ(find("p"), p);
+    EXPECT_EQ(find_error("#q"), ERR_UNKNOWN_NAME);
+    EXPECT_EQ(find_error("#nothing"), ERR_UNKNOWN_NAME);
+    Variable* arr = make("arr[4]", TYPE_INT);
+    p->target = arr;
+    Variable* element = find("#p[3]");
+    ASSERT_EQ(element, arr);
+    EXPECT_EQ(arr->data - arr->base, 12);
+}
+
+TEST_F(Symbols, GivenChainIsSearchedAlone) {
+    Variable* head = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
+    Variable* m = make("m", TYPE_INT, head);
+    make("n[2]", TYPE_INT, head);
+    EXPECT_EQ(in.chain_tail, in.system_pointer0);  // a given chain leaves the tail alone
+    in.error_code = ERR_NONE;
+    EXPECT_EQ(resolve_name(&in, "M", head, false), m);
+    EXPECT_EQ(resolve_name(&in, "SYSTEM_INT0", head, false), nullptr);
+    EXPECT_EQ(in.error_code, ERR_UNKNOWN_NAME);
+    in.error_code = ERR_NONE;
+    EXPECT_EQ(create_variable(&in, "m", TYPE_INT, 1, head), nullptr);
+    EXPECT_EQ(in.error_code, ERR_DUPLICATE_NAME);
+    // The nameless head is never found, not even by an empty name.
+    in.error_code = ERR_NONE;
+    EXPECT_EQ(resolve_name(&in, "", head, false), nullptr);
+    release_variables(&in, head, false);
+}
+
+// A subroutine call as the call operation sets it up: the current scope is
+// saved in the scope list and the callee's locals become the current scope.
+struct Call {
+    Interpreter& in;
+    Variable* saved;
+    explicit Call(Interpreter& i) : in(i), saved(i.decimal_prec.next) {
+        EXPECT_TRUE(in.scopes.add_tail(saved));
+        in.decimal_prec.next = nullptr;
+    }
+    ~Call() {
+        Variable* locals = in.decimal_prec.next;
+        in.decimal_prec.next = static_cast<Variable*>(in.scopes.remove_tail());
+        release_variables(&in, locals, false);
+    }
+};
+
+TEST_F(Symbols, ScopesLocalsHideGlobalsAndCallersLocalsStayHidden) {
+    Variable* gx = make("x", TYPE_INT);
+    Variable* gonly = make("g", TYPE_INT);
+    {
+        Call outer(in);
+        Variable* lx = make("x", TYPE_INT);  // a local may share a global's name
+        EXPECT_EQ(in.decimal_prec.next, lx);
+        EXPECT_EQ(find("x"), lx);
+        EXPECT_EQ(find("g"), gonly);
+        EXPECT_EQ(find("DECIMAL_PREC"), &in.decimal_prec);
+        Variable* ly = make("y", TYPE_INT);
+        EXPECT_EQ(create_error("Y", TYPE_INT), ERR_DUPLICATE_NAME);
+        {
+            Call inner(in);
+            EXPECT_EQ(find("x"), gx);
+            EXPECT_EQ(find_error("y"), ERR_UNKNOWN_NAME);
+            Variable* iy = make("y", TYPE_INT);
+            EXPECT_EQ(find("y"), iy);
+        }
+        EXPECT_EQ(find("y"), ly);
+        EXPECT_EQ(find("x"), lx);
+    }
+    // The release of the locals walked back past DECIMAL_PREC: the globals
+    // are still linked behind it.
+    EXPECT_EQ(find("x"), gx);
+    EXPECT_EQ(in.decimal_prec.next, in.system_float0);
+    EXPECT_EQ(find_error("y"), ERR_UNKNOWN_NAME);
+}
+
+// Test operations bound to free slots of the handler table.
+constexpr int SLOT_FORTY_TWO = 200;
+constexpr int SLOT_NO_RESULT = 201;
+constexpr int SLOT_FAILS = 202;
+int calls_run = 0;
+
+Statement* op_forty_two(Interpreter* in, Statement* st) {
+    ++calls_run;
+    *reinterpret_cast<int32_t*>(in->system_int0->data) = 42;
+    st->result_type = TYPE_INT;
+    return st;
+}
+Statement* op_nothing(Interpreter*, Statement* st) {
+    ++calls_run;
+    return st;
+}
+Statement* op_fails(Interpreter* in, Statement*) {
+    ++calls_run;
+    in->error_code = ERR_WRONG_TYPE;
+    return nullptr;
+}
+
+std::string token(int code) {
+    return {static_cast<char>(TOKEN_BYTE), static_cast<char>(0xE0 + (code >> 4)),
+            static_cast<char>(0xE0 + (code & 15))};
+}
+
+TEST_F(Symbols, NameThatIsNoVariableMayRunAsCall) {
+    in.handlers[SLOT_FORTY_TWO] = op_forty_two;
+    in.handlers[SLOT_NO_RESULT] = op_nothing;
+    in.handlers[SLOT_FAILS] = op_fails;
+    calls_run = 0;
+    const std::string forty_two = token(SLOT_FORTY_TWO);
+    EXPECT_EQ(find_error(forty_two.c_str(), false), ERR_UNKNOWN_NAME);
+    EXPECT_EQ(calls_run, 0);
+    Variable* r = find(forty_two.c_str(), true);
+    ASSERT_EQ(r, in.system_int0);
+    EXPECT_EQ(*reinterpret_cast<int32_t*>(r->data), 42);
+    EXPECT_EQ(calls_run, 1);
+
+    EXPECT_EQ(find_error(token(SLOT_FAILS).c_str(), true), ERR_WRONG_TYPE);
+    EXPECT_EQ(find_error(token(SLOT_NO_RESULT).c_str(), true), ERR_UNKNOWN_NAME);
+    EXPECT_EQ(find_error("plainword", true), ERR_UNKNOWN_NAME);
+
+    // An index given by a call without parentheses.
+    Variable* a = make("a[50]", TYPE_INT);
+    std::string text = "a[" + forty_two + "]";
+    EXPECT_EQ(find(text.c_str()), a);
+    EXPECT_EQ(a->data - a->base, 42 * 4);
+
+    // An ErrorCode left by an earlier name of the statement survives a
+    // successful lookup.
+    in.error_code = ERR_DUPLICATE_NAME;
+    EXPECT_EQ(resolve_name(&in, "a[2]", nullptr, false), a);
+    EXPECT_EQ(in.error_code, ERR_DUPLICATE_NAME);
+}
+
+TEST_F(Symbols, ScopeReleaseStopsAtTheLastParameterCopy) {
+    // A call's head and parameter copies, then locals created by the body.
+    Variable* head = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
+    head->no_release = 1;
+    Variable* p1 = make("p1", TYPE_INT, head);
+    Variable* p2 = make("p2", TYPE_STRING, head);
+    p1->no_release = p2->no_release = 1;
+    in.scopes.add_tail(in.decimal_prec.next);
+    in.decimal_prec.next = p1;
+    make("local1", TYPE_DOUBLE);
+    make("local2[3]", TYPE_STRING);
+    Variable* current = in.decimal_prec.next;
+    in.decimal_prec.next = static_cast<Variable*>(in.scopes.remove_tail());
+    release_variables(&in, current, true);
+    EXPECT_EQ(p2->next, nullptr);
+    EXPECT_EQ(p1->next, p2);
+    EXPECT_STREQ(p2->name, "p2");
+    release_variables(&in, head, false);
+}
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+TEST_F(Symbols, TeardownClosesAndFreesOnlyWhatTheEngineObtained) {
+    Variable* owned_file = make("owned_file", TYPE_FILE);
+    FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    std::memcpy(owned_file->data, &stream, sizeof stream);
+    owned_file->owned_handle = stream;
+#ifndef _WIN32
+    int fd = fileno(stream);
+#endif
+    // Plain numbers assigned by the program: neither closed nor freed
+    // (either would crash or be reported by the sanitizer).
+    for (const char* name : {"number_file", "number_bfile", "number_memory"}) {
+        uint8_t type = name[7] == 'f' ? TYPE_FILE : name[7] == 'b' ? TYPE_BFILE : TYPE_MEMORY;
+        Variable* v = make(name, type);
+        void* number = reinterpret_cast<void*>(static_cast<uintptr_t>(0x1234));
+        std::memcpy(v->data, &number, sizeof number);
+    }
+    // A handle that was replaced by a number after the engine opened it.
+    Variable* replaced = make("replaced", TYPE_MEMORY);
+    void* block = std::malloc(16);
+    replaced->owned_handle = block;
+    void* number = reinterpret_cast<void*>(static_cast<uintptr_t>(77));
+    std::memcpy(replaced->data, &number, sizeof number);
+    std::free(block);
+    // An owned block: freed by teardown, so the leak check stays quiet.
+    Variable* owned_memory = make("owned_memory", TYPE_MEMORY);
+    void* owned = std::malloc(64);
+    std::memcpy(owned_memory->data, &owned, sizeof owned);
+    owned_memory->owned_handle = owned;
+    owned_memory->aux[2] = 64;
+
+    in.release_run_state();
+#ifndef _WIN32
+    EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+#endif
+    EXPECT_EQ(in.decimal_prec.next, nullptr);
+    EXPECT_EQ(in.system_stdin.next, &in.decimal_prec);
+    ASSERT_TRUE(in.initialize());
+}
+
+}  // namespace
