@@ -1,0 +1,206 @@
+// The packer's command line: tokenize, detokenize, embed and build.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "embed.h"
+#include "files.h"
+#include "reference.h"
+#include "tokenizer.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: pack tokenize SOURCE -o PROGRAM.tok\n"
+    "       pack detokenize PROGRAM.tok [-o SOURCE]\n"
+    "       pack embed PROGRAM.tok -o OUT [--target windows|linux] [--engine ENGINE]\n"
+    "                  [--resource NAME,TYPE=FILE]...\n"
+    "       pack build SOURCE -o OUT [--target windows|linux] [--engine ENGINE]\n"
+    "                  [--resource NAME,TYPE=FILE]...\n"
+    "       pack reference\n";
+
+int usage(const char* message) {
+    if (message) std::fprintf(stderr, "pack: %s\n", message);
+    std::fputs(USAGE, stderr);
+    return 2;
+}
+
+int fail(const std::string& where, const std::string& message) {
+    std::fprintf(stderr, "%s: error: %s\n", where.c_str(), message.c_str());
+    return 1;
+}
+
+int fail_at(const std::string& file, const pack::Diagnostic& d) {
+    std::fprintf(stderr, "%s:%d:%d: error: %s\n", file.c_str(), d.line, d.column, d.message.c_str());
+    return 1;
+}
+
+struct Options {
+    std::string input;
+    std::string output;
+    std::string engine;
+    pack::Target target = pack::Target::LINUX;
+    std::vector<std::string> resources;
+};
+
+bool parse_options(int argc, char** argv, bool embedding, Options* o, std::string* why) {
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string* into) {
+            if (i + 1 >= argc) {
+                *why = a + " needs a value";
+                return false;
+            }
+            *into = argv[++i];
+            return true;
+        };
+        if (a == "-o") {
+            if (!value(&o->output)) return false;
+        } else if (embedding && a == "--engine") {
+            if (!value(&o->engine)) return false;
+        } else if (embedding && a == "--target") {
+            std::string t;
+            if (!value(&t)) return false;
+            if (t == "linux") o->target = pack::Target::LINUX;
+            else if (t == "windows") o->target = pack::Target::WINDOWS;
+            else {
+                *why = "--target must be windows or linux, not " + t;
+                return false;
+            }
+        } else if (embedding && a == "--resource") {
+            std::string r;
+            if (!value(&r)) return false;
+            o->resources.push_back(r);
+        } else if (!a.empty() && a[0] == '-') {
+            *why = "unknown option " + a;
+            return false;
+        } else if (o->input.empty()) {
+            o->input = a;
+        } else {
+            *why = "more than one input file";
+            return false;
+        }
+    }
+    if (o->input.empty()) {
+        *why = "no input file";
+        return false;
+    }
+    return true;
+}
+
+std::string own_directory() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return ".";
+    path[n] = 0;
+    std::string s(path);
+    size_t slash = s.rfind('/');
+    return slash == std::string::npos ? "." : s.substr(0, slash);
+}
+
+std::string default_engine(pack::Target target) {
+    std::string dir = own_directory();
+    if (target == pack::Target::LINUX) return dir + "/engine";
+    size_t slash = dir.rfind('/');
+    std::string parent = slash == std::string::npos ? "." : dir.substr(0, slash);
+    return parent + "/windows/engine.exe";
+}
+
+// NAME,TYPE=FILE
+bool load_extra_resource(const std::string& spec, pack::Resource* out, std::string* where, std::string* why) {
+    *where = "--resource " + spec;
+    size_t comma = spec.find(',');
+    size_t eq = spec.find('=', comma == std::string::npos ? 0 : comma);
+    if (comma == std::string::npos || eq == std::string::npos) {
+        *why = "expected NAME,TYPE=FILE";
+        return false;
+    }
+    if (!pack::parse_resource_key(spec.substr(0, comma), &out->name)) {
+        *why = "the name must be a number up to 65535 or a printable text";
+        return false;
+    }
+    if (!pack::parse_resource_key(spec.substr(comma + 1, eq - comma - 1), &out->type)) {
+        *why = "the type must be a number up to 65535, a standard type name or a printable text";
+        return false;
+    }
+    std::string file = spec.substr(eq + 1);
+    if (!pack::read_file(file, &out->bytes, why)) {
+        *where = file;
+        return false;
+    }
+    return true;
+}
+
+int embed(const Options& o, const std::string& program) {
+    if (o.output.empty()) return usage("-o OUT is required");
+    std::vector<pack::Resource> extra;
+    for (const std::string& spec : o.resources) {
+        pack::Resource r;
+        std::string where, why;
+        if (!load_extra_resource(spec, &r, &where, &why)) return fail(where, why);
+        for (const pack::Resource& e : extra)
+            if (e.type == r.type && e.name == r.name) return fail(where, "the same name and type is given twice");
+        extra.push_back(std::move(r));
+    }
+    std::string engine_path = o.engine.empty() ? default_engine(o.target) : o.engine;
+    std::string engine, why;
+    if (!pack::read_file(engine_path, &engine, &why))
+        return fail(engine_path, "cannot read the engine: " + why + (o.engine.empty() ? " (give --engine)" : ""));
+    if (!pack::embed_program(&engine, program, extra, o.target, &why)) return fail(engine_path, why);
+    if (!pack::write_file_atomic(o.output, engine, true, &why)) return fail(o.output, why);
+    return 0;
+}
+
+int tokenize_file(const std::string& path, std::string* program) {
+    std::string source, why;
+    if (!pack::read_file(path, &source, &why)) return fail(path, why);
+    pack::Diagnostic d;
+    if (!pack::tokenize_program(source, program, &d)) return fail_at(path, d);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage(nullptr);
+    std::string command = argv[1];
+    if (command == "reference") {
+        std::fputs(pack::language_reference().c_str(), stdout);
+        return 0;
+    }
+    bool embedding = command == "embed" || command == "build";
+    if (!embedding && command != "tokenize" && command != "detokenize") return usage("unknown command");
+    Options o;
+    std::string why;
+    if (!parse_options(argc, argv, embedding, &o, &why)) return usage(why.c_str());
+
+    if (command == "tokenize") {
+        if (o.output.empty()) return usage("-o PROGRAM.tok is required");
+        std::string program;
+        if (int rc = tokenize_file(o.input, &program)) return rc;
+        if (!pack::write_file_atomic(o.output, program, false, &why)) return fail(o.output, why);
+        return 0;
+    }
+    if (command == "detokenize") {
+        std::string program, source;
+        if (!pack::read_file(o.input, &program, &why)) return fail(o.input, why);
+        pack::Diagnostic d;
+        if (!pack::detokenize_program(program, &source, &d)) return fail_at(o.input, d);
+        if (o.output.empty()) {
+            std::fwrite(source.data(), 1, source.size(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (!pack::write_file_atomic(o.output, source, false, &why)) return fail(o.output, why);
+        return 0;
+    }
+    std::string program;
+    if (command == "build") {
+        if (int rc = tokenize_file(o.input, &program)) return rc;
+    } else if (!pack::read_file(o.input, &program, &why)) {
+        return fail(o.input, why);
+    }
+    return embed(o, program);
+}
