@@ -1,0 +1,113 @@
+# Registers this build's tests with ctest: the unit test binary as one test and
+# every end-to-end case under tests/e2e as one test each. The platform word in
+# the test names says which build ran them: linux (native), windows (the
+# cross-built engine under Wine) or asan (the Linux build with sanitizers).
+#
+# The packer is a host tool. A Linux build packs with its own; the Windows
+# build packs with the Linux build's packer, found in ENGINE_HOST_BUILD.
+
+enable_testing()
+
+if(WIN32)
+  set(ENGINE_TEST_PLATFORM windows)
+  set(ENGINE_PACK_TARGET windows)
+elseif(ENGINE_SANITIZE)
+  set(ENGINE_TEST_PLATFORM asan)
+  set(ENGINE_PACK_TARGET linux)
+else()
+  set(ENGINE_TEST_PLATFORM linux)
+  set(ENGINE_PACK_TARGET linux)
+endif()
+
+set(ENGINE_HOST_BUILD "${CMAKE_SOURCE_DIR}/build/linux" CACHE PATH
+    "Linux build whose packer packs programs for the Windows tests")
+
+set(ENGINE_TEST_RUNNER "${CMAKE_SOURCE_DIR}/tests/e2e/run_case")
+set(ENGINE_WINE_EXEC "${CMAKE_SOURCE_DIR}/scripts/wine-exec")
+
+if(WIN32)
+  # One wineserver for the whole run, started before the first Wine test.
+  add_test(NAME wine.server COMMAND ${ENGINE_WINE_EXEC} --start)
+  set_tests_properties(wine.server PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
+  set(ENGINE_PACK_PATH "${ENGINE_HOST_BUILD}")
+else()
+  set(ENGINE_PACK_PATH "${CMAKE_BINARY_DIR}")
+endif()
+
+# The packer's own path when it is a target of this build; otherwise the
+# runner looks for it under ENGINE_PACK_PATH.
+set(ENGINE_PACK "" CACHE FILEPATH "Packer to use instead of the one found as described above")
+if(ENGINE_PACK)
+  set(ENGINE_PACK_ARG "${ENGINE_PACK}")
+elseif(TARGET pack AND NOT WIN32)
+  set(ENGINE_PACK_ARG "$<TARGET_FILE:pack>")
+else()
+  set(ENGINE_PACK_ARG "${ENGINE_PACK_PATH}")
+endif()
+
+# Sanitizer reports end the run with a code of their own, which the tests
+# catch as a non-zero exit.
+set(ENGINE_SANITIZER_ENV "")
+if(ENGINE_SANITIZE)
+  set(ENGINE_SANITIZER_ENV
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=23:strict_string_checks=1:detect_stack_use_after_return=1"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=24")
+endif()
+
+# Unit tests: one ctest for the whole binary; its own output says which case failed.
+if(TARGET unit_tests)
+  if(WIN32)
+    add_test(NAME unit.windows COMMAND ${ENGINE_WINE_EXEC} $<TARGET_FILE:unit_tests> --gtest_color=no)
+    set_tests_properties(unit.windows PROPERTIES FIXTURES_REQUIRED wine)
+  else()
+    add_test(NAME unit.${ENGINE_TEST_PLATFORM} COMMAND $<TARGET_FILE:unit_tests> --gtest_color=no)
+  endif()
+  set_tests_properties(unit.${ENGINE_TEST_PLATFORM} PROPERTIES
+      TIMEOUT 600
+      WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+      ENVIRONMENT "${ENGINE_SANITIZER_ENV}")
+endif()
+
+# The Windows engine must carry its runtimes: only system DLLs in its imports.
+if(WIN32)
+  add_test(NAME build.windows.imports
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/check-imports" $<TARGET_FILE:engine>)
+endif()
+
+# End-to-end cases: tests/e2e/<group>/<case>.bas, optionally restricted to one
+# platform by <case>.platforms.
+file(GLOB_RECURSE ENGINE_E2E_CASES CONFIGURE_DEPENDS
+     "${CMAKE_SOURCE_DIR}/tests/e2e/*.bas")
+list(SORT ENGINE_E2E_CASES)
+foreach(case_path IN LISTS ENGINE_E2E_CASES)
+  get_filename_component(case_dir "${case_path}" DIRECTORY)
+  get_filename_component(case_name "${case_path}" NAME_WE)
+  get_filename_component(case_group "${case_dir}" NAME)
+  set(platforms_file "${case_dir}/${case_name}.platforms")
+  if(EXISTS "${platforms_file}")
+    # Re-run the configuration when the restriction changes.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${platforms_file}")
+    file(READ "${platforms_file}" case_platforms)
+    string(STRIP "${case_platforms}" case_platforms)
+    # The sanitizer build is a Linux build.
+    if(NOT case_platforms STREQUAL ENGINE_PACK_TARGET)
+      continue()
+    endif()
+  endif()
+  set(test_name "e2e.${ENGINE_TEST_PLATFORM}.${case_group}.${case_name}")
+  add_test(NAME ${test_name}
+           COMMAND ${ENGINE_TEST_RUNNER}
+                   --platform ${ENGINE_PACK_TARGET}
+                   --pack "${ENGINE_PACK_ARG}"
+                   --engine $<TARGET_FILE:engine>
+                   --libs "${CMAKE_BINARY_DIR}"
+                   --work "${CMAKE_BINARY_DIR}/e2e/${case_group}/${case_name}"
+                   "${case_path}")
+  set_tests_properties(${test_name} PROPERTIES
+      TIMEOUT 60
+      LABELS "e2e;${ENGINE_TEST_PLATFORM};${case_group}"
+      ENVIRONMENT "${ENGINE_SANITIZER_ENV}")
+  if(WIN32)
+    set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
+endforeach()
