@@ -5,27 +5,10 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "core_program.h"
 #include "values/symbols.h"
 
 namespace {
-
-// A statement token for [code] followed by [text].
-std::string token(int code, const std::string& text = "") {
-    std::string s;
-    s += static_cast<char>(0xFF);
-    s += static_cast<char>(0xE0 + (code >> 4));
-    s += static_cast<char>(0xE0 + (code & 15));
-    return s + text;
-}
-
-// A constant reference to entry [index].
-std::string constant_ref(int index) {
-    std::string s;
-    s += static_cast<char>(0xFE);
-    s += static_cast<char>(0xE0 + index / 16);
-    s += static_cast<char>(0xE0 + index % 16);
-    return s;
-}
 
 struct Arg {
     std::string text;
