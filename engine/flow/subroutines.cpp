@@ -138,8 +138,8 @@ inline bool is_array_parameter(const Variable* p) {
     return p->type == TYPE_STRING ? p->aux[1] != 1 : p->indexed != 0;
 }
 
-// Binds one fetched argument [v] to the parameter copy [p]. False with the
-// ErrorCode set (2, 14 or 62).
+}  // namespace
+
 bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
     Variable* source = v.variable;
     if (source && p->indexed) {
@@ -234,6 +234,8 @@ bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
     in->error_code = ERR_WRONG_TYPE;
     return false;
 }
+
+namespace {
 
 // Makes the copies of [label]'s parameters in a fresh head list. Returns
 // the head, null when there are no parameters; false with ErrorCode 2 (or

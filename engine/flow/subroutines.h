@@ -2,11 +2,22 @@
 // parameter binding and nested run loop, and the return.
 #pragma once
 
+struct ArgValue;
 struct Interpreter;
 struct Statement;
+struct Variable;
 
 Statement* op_label(Interpreter* in, Statement* st);   // 23 and 56
 Statement* op_goto(Interpreter* in, Statement* st);    // 13 and 66
 Statement* op_end(Interpreter* in, Statement* st);     // 22
 Statement* op_call(Interpreter* in, Statement* st);    // 44
 Statement* op_return(Interpreter* in, Statement* st);  // 45
+
+// Binds the fetched argument [value] to the per-call parameter copy [copy]:
+// by reference when [value] names a variable and [copy] is indexed (arrays
+// and strings), else by [copy]'s type (numbers converted and stored, string
+// literals copied into storage of the copy's own, handles and records
+// shared). False with the ErrorCode set: 14 for a value the type does not
+// accept or an array parameter given no variable, 62 for a type no call can
+// bind, 2 when storage for a copied string cannot be had.
+bool bind_parameter(Interpreter* in, Variable* copy, const ArgValue& value);

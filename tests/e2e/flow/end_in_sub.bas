@@ -1,0 +1,5 @@
+stop_here
+PRINT "bad"
+SUB stop_here
+  PRINT "in sub"
+  END

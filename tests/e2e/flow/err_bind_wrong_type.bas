@@ -1,0 +1,5 @@
+DECLARE f(n : INT)
+f "text"
+END
+SUB f
+RETURN

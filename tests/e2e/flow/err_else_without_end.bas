@@ -1,0 +1,4 @@
+IF 1 THEN
+  PRINT "x"
+ELSE
+  PRINT "y"

@@ -1,0 +1,3 @@
+PRINT "a"
+END 1
+PRINT "b"

@@ -1,0 +1,4 @@
+PRINT "a"
+SUB f
+PRINT "in f"
+RETURN

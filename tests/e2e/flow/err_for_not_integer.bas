@@ -1,0 +1,3 @@
+DIM f : DOUBLE
+FOR f = 1 TO 2
+NEXT f

@@ -1,0 +1,4 @@
+DIM a : INT
+a = 0
+IF a THEN
+  PRINT "x"

@@ -1,0 +1,4 @@
+DIM i : INT
+FOR i = 1 TO 2
+NEXT i
+NEXT i

@@ -1,0 +1,2 @@
+REPEAT 1
+UNTIL 1

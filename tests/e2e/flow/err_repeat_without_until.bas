@@ -1,0 +1,2 @@
+REPEAT
+  PRINT "x"

@@ -1,0 +1,4 @@
+DIM x : INT
+SELECT x
+CASE 0
+  PRINT "x"

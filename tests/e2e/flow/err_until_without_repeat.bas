@@ -1,0 +1,2 @@
+PRINT "a"
+UNTIL 1

@@ -1,0 +1,3 @@
+PRINT "a"
+WHILE 1
+  PRINT "x"
