@@ -1,0 +1,2 @@
+' The background is still tried; the failure of the foreground is reported.
+COLOR "x", 1

@@ -1,0 +1,1 @@
+PRINT INKEY$(1, 2)

@@ -1,0 +1,1 @@
+PRINT KEYSTATE(1, 2)

@@ -1,0 +1,3 @@
+' A target without a conversion fails.
+DIM h : FILE
+INPUT h
