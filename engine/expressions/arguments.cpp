@@ -1,9 +1,203 @@
-// Not yet built.
+// Argument evaluation: literals are read here, names resolved through the
+// symbol table, expressions handed to the evaluator; the value is filled in
+// every representation and checked against the fetch mode.
 #include "expressions/arguments.h"
-#include "core/interpreter.h"
 
-ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement*, int, int) {
+#include <cstdlib>
+#include <cstring>
+
+#include "core/interpreter.h"
+#include "expressions/conversions.h"
+#include "expressions/evaluator.h"
+#include "values/symbols.h"
+
+namespace {
+
+// The first [c] of [text] outside double quotes, or null.
+const char* find_outside_quotes(const char* text, char c) {
+    bool quoted = false;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '"') quoted = !quoted;
+        else if (*p == c && !quoted) return p;
+    }
+    return nullptr;
+}
+
+void set_from_double(ArgValue* out, double value) {
+    out->double_value = value;
+    out->float_value = to_float(value);
+    out->int64_value = truncate_to_int64(value);
+    out->int_value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(out->int64_value)));
+}
+
+bool fetch_number_literal(Interpreter* in, ArgValue* out, const char* text, int mode) {
+    if (find_outside_quotes(text, '.')) {
+        set_from_double(out, text_to_double(text));
+        out->type = TYPE_FLOAT;
+        return true;
+    }
+    if (find_outside_quotes(text, 'x') || find_outside_quotes(text, 'X')) {
+        uint32_t value = static_cast<uint32_t>(std::strtoul(text, nullptr, 0));
+        out->int_value = static_cast<int32_t>(value);
+        out->int64_value = value;
+        out->double_value = out->int_value;
+        out->float_value = static_cast<float>(out->int_value);
+        out->type = TYPE_INT;
+    } else {
+        int64_t value = 0;
+        if (!read_decimal64(text, &value, nullptr)) {
+            in->error_code = ERR_MALFORMED;  // beyond 64 bits
+            return false;
+        }
+        out->int64_value = value;
+        out->int_value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+        if (value == out->int_value) {
+            out->type = TYPE_INT;
+            out->double_value = out->int_value;
+            out->float_value = static_cast<float>(out->int_value);
+        } else {
+            out->type = TYPE_INT64;
+            out->double_value = static_cast<double>(value);
+            out->float_value = static_cast<float>(value);
+        }
+    }
+    if (mode == FETCH_WINDOW || mode == TYPE_WINDOW) {
+        out->type = TYPE_WINDOW;
+        out->raw = static_cast<uint32_t>(out->int_value);
+    }
+    return true;
+}
+
+bool fetch_string_literal(Interpreter* in, ArgValue* out, char* text) {
+    char* open = std::strchr(text, '"');
+    char* close = open ? std::strrchr(open, '"') : nullptr;
+    if (!open || close == open) {
+        in->error_code = ERR_MALFORMED;
+        return false;
+    }
+    *close = 0;
+    out->text = open + 1;
+    out->type = TYPE_STRING;
+    return true;
+}
+
+bool fetch_name(Interpreter* in, ArgValue* out, const char* text, int mode) {
+    Variable* v = resolve_name(in, text, nullptr, true);
+    if (!v) {
+        if (!in->error_code) in->error_code = ERR_MALFORMED;
+        return false;
+    }
+    out->variable = v;
+    out->data = v->data;
+    out->type = v->type;
+    const unsigned char* d = v->data;
+    if (!d && v->type != TYPE_LABEL_0) return true;
+    switch (v->type) {
+        case TYPE_STRING: out->text = reinterpret_cast<const char*>(d); break;
+        case TYPE_CHAR:
+            out->char_value = d[0];
+            out->int_value = d[0];
+            out->int64_value = d[0];
+            out->float_value = d[0];
+            out->double_value = d[0];
+            break;
+        case TYPE_INT:
+        case TYPE_WORD: {
+            int32_t value = v->type == TYPE_INT ? load_value<int32_t>(d) : load_value<uint16_t>(d);
+            out->int_value = value;
+            out->int64_value = value;
+            out->float_value = static_cast<float>(value);
+            out->double_value = value;
+            break;
+        }
+        case TYPE_UINT: {
+            uint32_t value = load_value<uint32_t>(d);
+            out->int_value = static_cast<int32_t>(value);
+            out->int64_value = value;
+            out->float_value = static_cast<float>(value);
+            out->double_value = value;
+            break;
+        }
+        case TYPE_FLOAT: {
+            float value = load_value<float>(d);
+            set_from_double(out, value);
+            out->float_value = value;
+            break;
+        }
+        case TYPE_DOUBLE: set_from_double(out, load_value<double>(d)); break;
+        case TYPE_INT64:
+        case TYPE_UINT64: {
+            int64_t value = load_value<int64_t>(d);
+            out->int64_value = value;
+            out->int_value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+            out->float_value = static_cast<float>(value);
+            out->double_value = static_cast<double>(value);
+            break;
+        }
+        case TYPE_MEMORY:
+            out->raw = load_value<uint32_t>(d);
+            out->text = reinterpret_cast<const char*>(static_cast<uintptr_t>(out->raw));
+            if (mode == TYPE_STRING) out->type = TYPE_STRING;
+            break;
+        case TYPE_LABEL_0:
+            in->error_code = ERR_MALFORMED;
+            return false;
+        default:
+            if (v->count) out->raw = load_value<uint32_t>(d);
+            break;
+    }
+    return true;
+}
+
+bool fetch_expression(Interpreter* in, ArgValue* out, const char* text) {
+    bool stopped = false;
+    double value = evaluate_expression(in, text, &stopped);
+    if (in->error_code || stopped) return false;
+    out->double_value = value;
+    if (in->string_result) {
+        Variable* s = in->system_string0;
+        out->text = s ? reinterpret_cast<const char*>(s->base) : "";
+        out->type = TYPE_STRING;
+        return true;
+    }
+    out->int64_value = truncate_to_int64(value);
+    out->int_value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(out->int64_value)));
+    out->float_value = to_float(value);
+    out->type = TYPE_DOUBLE;
+    return true;
+}
+
+}  // namespace
+
+ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, int mode) {
     *out = ArgValue{};
-    in->error_code = ERR_MALFORMED;
+    if (index < 0 || index >= st->arg_count) {
+        in->error_code = ERR_ARGUMENT_COUNT;
+        return nullptr;
+    }
+    char* text = st->args[index];
+    while (*text == ' ' || *text == '\t') ++text;
+    bool ok = false;
+    switch (st->kinds[index]) {
+        case ARG_NUMBER: ok = fetch_number_literal(in, out, text, mode); break;
+        case ARG_STRING: ok = fetch_string_literal(in, out, text); break;
+        case ARG_NAME: ok = fetch_name(in, out, text, mode); break;
+        case ARG_EXPRESSION: ok = fetch_expression(in, out, text); break;
+        default: in->error_code = ERR_MALFORMED; break;
+    }
+    if (!ok || in->error_code) return nullptr;
+    if (mode == FETCH_ANY || mode == FETCH_WINDOW) return out;
+    if (mode == FETCH_NUMBER) {
+        if (is_numeric_type(out->type)) return out;
+        in->error_code = ERR_NUMBER_REQUIRED;
+        return nullptr;
+    }
+    if (mode == TYPE_INT) {
+        if (out->type == TYPE_INT) return out;
+        in->error_code = out->type == TYPE_UINT ? ERR_WRONG_TYPE : ERR_INTEGER_REQUIRED;
+        return nullptr;
+    }
+    if (out->type == mode) return out;
+    in->error_code = ERR_WRONG_TYPE;
     return nullptr;
 }

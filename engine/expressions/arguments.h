@@ -28,9 +28,14 @@ struct ArgValue {
     uint8_t type;          // TypeCode of the value
 };
 
-// Fetches argument [index] of [st] into [out] in [mode]. Returns [out], or
-// null with the ErrorCode set (56 beyond the argument count, 1, 19, 20, 14,
-// or one set while resolving or evaluating). The text of a string literal
-// points into the statement's buffer, that of a string expression into
-// SYSTEM_STRING0; both stay valid until the next decode or evaluation.
+// Fetches argument [index] of [st] into [out] in [mode]. Leading blanks and
+// tabs of the argument text are skipped; the kind stays as decoding set it.
+// Returns [out], or null with the ErrorCode set (56 beyond the argument
+// count, 1, 19, 20, 14, or one set while resolving or evaluating). Null with
+// ErrorCode 0 means a call inside an expression ended the run: the caller
+// returns nothing too. The text of a string literal points into the
+// statement's buffer (its closing quote becomes the terminator, so a literal
+// is fetched once per decode), that of a string expression into
+// SYSTEM_STRING0; both stay valid until the next decode or evaluation. A
+// decimal literal beyond the signed 64-bit range fails with ErrorCode 1.
 ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, int mode);

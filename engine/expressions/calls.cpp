@@ -1,5 +1,134 @@
-// Not yet built.
+// Building the statement of a call inside an expression, and picking up the
+// value the called operation left in a system variable.
 #include "expressions/calls.h"
-#include "core/interpreter.h"
 
-CallValue pick_up_result(Interpreter*, int32_t) { return CallValue{}; }
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/interpreter.h"
+#include "expressions/conversions.h"
+#include "expressions/temporaries.h"
+#include "values/symbols.h"
+
+namespace {
+
+constexpr uint16_t CODE_CALL = 44;
+constexpr uint16_t CODE_CALL_FOREIGN = 120;
+
+// Copies [length] bytes of [text] into the argument buffer [buffer], cut to
+// what the buffer holds.
+void set_argument_text(char* buffer, const char* text, uint32_t length) {
+    if (length > static_cast<uint32_t>(ARG_TEXT_MAX)) length = ARG_TEXT_MAX;
+    std::memcpy(buffer, text, length);
+    buffer[length] = 0;
+}
+
+// The number [value] as an argument text: a whole number in the signed
+// 32-bit range in decimal, anything else with sixteen decimals (cut to the
+// buffer, so nothing overflows).
+void set_number_text(char* buffer, double value) {
+    if (value >= -2147483648.0 && value <= 2147483647.0 && value == std::trunc(value))
+        std::snprintf(buffer, ARG_BUFFER_SIZE, "%d", static_cast<int>(value));
+    else
+        std::snprintf(buffer, ARG_BUFFER_SIZE, "%.16f", value);
+}
+
+}  // namespace
+
+CallValue pick_up_result(Interpreter* in, int32_t result_type) {
+    CallValue v{false, false, 0};
+    Variable* source = nullptr;
+    switch (result_type) {
+        case TYPE_STRING: source = in->system_string0; break;
+        case TYPE_INT:
+        case TYPE_UINT: source = in->system_int0; break;
+        case TYPE_FLOAT: source = in->system_float0; break;
+        case TYPE_DOUBLE: source = in->system_double0; break;
+        case TYPE_POINTER: source = in->system_pointer0; break;
+        case TYPE_INT64:
+        case TYPE_UINT64: source = in->system_int64; break;
+        default: return v;
+    }
+    if (!source || !source->data) return v;
+    v.has_value = true;
+    switch (result_type) {
+        case TYPE_STRING: v.is_string = true; break;
+        case TYPE_INT:
+        case TYPE_UINT:
+        case TYPE_POINTER: v.number = load_value<int32_t>(source->data); break;
+        case TYPE_FLOAT: v.number = load_value<float>(source->data); break;
+        case TYPE_DOUBLE: v.number = load_value<double>(source->data); break;
+        default: v.number = static_cast<double>(load_value<int64_t>(source->data)); break;
+    }
+    return v;
+}
+
+void build_routine_call(Statement* st, const Variable* routine, const char* name) {
+    st->code = routine->foreign ? CODE_CALL_FOREIGN : CODE_CALL;
+    set_argument_text(st->args[0], name, static_cast<uint32_t>(std::strlen(name)));
+    st->kinds[0] = ARG_NAME;
+    st->arg_count = 1;
+    st->raw_text = st->args[0];
+    st->result_type = NO_RESULT;
+    st->file_output = 0;
+}
+
+int build_call(Interpreter* in, const char* token, const char* markers,
+               const ExpressionTemporaries* temps, Statement* st) {
+    st->result_type = NO_RESULT;
+    st->file_output = 0;
+    int arg = 0;
+    if (static_cast<unsigned char>(token[0]) == TOKEN_BYTE) {
+        if (markers - token < 3) {
+            in->error_code = ERR_MALFORMED;
+            return 0;
+        }
+        st->code = token_code(reinterpret_cast<const unsigned char*>(token));
+        st->raw_text = const_cast<char*>(token);
+    } else {
+        uint32_t length = static_cast<uint32_t>(markers - token);
+        while (length && (token[length - 1] == ' ' || token[length - 1] == '\t')) --length;
+        set_argument_text(st->args[0], token, length);
+        Variable* routine = resolve_name(in, st->args[0], nullptr, false);
+        if (!routine || routine->type != TYPE_LABEL_0) {
+            if (!in->error_code) in->error_code = ERR_MALFORMED;
+            return 0;
+        }
+        st->code = routine->foreign ? CODE_CALL_FOREIGN : CODE_CALL;
+        st->kinds[0] = ARG_NAME;
+        st->raw_text = st->args[0];
+        arg = 1;
+    }
+    const unsigned char* m = reinterpret_cast<const unsigned char*>(markers);
+    int pairs = 0;
+    for (; is_marker(m[0]); m += 2, ++pairs) {
+        int n = m[1];
+        if (m[0] == MARKER_EMPTY) continue;
+        bool valid = m[0] == MARKER_NUMBER ? n >= 1 && n <= temps->number_count
+                                           : n >= 1 && n <= temps->string_count;
+        if (!valid || arg == STATEMENT_ARGS) {
+            in->error_code = ERR_MALFORMED;
+            return 0;
+        }
+        char* buffer = st->args[arg];
+        if (m[0] == MARKER_NUMBER) {
+            set_number_text(buffer, temps->numbers[n - 1]);
+            st->kinds[arg] = ARG_NUMBER;
+        } else if (m[0] == MARKER_STRING) {
+            uint32_t length = temps->lengths[n - 1];
+            if (length > static_cast<uint32_t>(ARG_TEXT_MAX - 2)) length = ARG_TEXT_MAX - 2;
+            buffer[0] = '"';
+            std::memcpy(buffer + 1, temps->strings[n - 1], length);
+            buffer[length + 1] = '"';
+            buffer[length + 2] = 0;
+            st->kinds[arg] = ARG_STRING;
+        } else {
+            set_argument_text(buffer, temps->strings[n - 1], temps->lengths[n - 1]);
+            st->kinds[arg] = buffer[0] == '-' ? ARG_EXPRESSION : ARG_NAME;
+        }
+        ++arg;
+    }
+    st->arg_count = static_cast<uint16_t>(arg);
+    return 2 * pairs;
+}

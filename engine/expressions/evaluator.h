@@ -17,3 +17,10 @@ constexpr int LEVEL_OPERATORS = 14;
 // meaning). On failure returns 0 with the ErrorCode set. [text] is not
 // changed.
 double evaluate_expression(Interpreter* in, const char* text);
+
+// As above; [stopped] (when given) becomes true when a call inside the
+// expression ended the run without an error (its operation returned nothing,
+// or a statement could not be allocated). The evaluation then returns 0 with
+// no ErrorCode, and the caller ends its statement the same way: it returns
+// nothing, so the run stops normally.
+double evaluate_expression(Interpreter* in, const char* text, bool* stopped);

@@ -1,0 +1,92 @@
+// Conversions shared by the expression subsystem.
+#include "expressions/conversions.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+float to_float(double value) {
+    if (value > FLT_MAX) return static_cast<float>(HUGE_VAL);
+    if (value < -FLT_MAX) return static_cast<float>(-HUGE_VAL);
+    return static_cast<float>(value);
+}
+
+bool read_unsigned_decimal64(const char* text, uint64_t* value, const char** end) {
+    uint64_t v = 0;
+    bool fits = true;
+    const char* p = text;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        unsigned digit = static_cast<unsigned>(*p - '0');
+        if (v > (UINT64_MAX - digit) / 10) fits = false;
+        else v = v * 10 + digit;
+    }
+    if (end) *end = p;
+    *value = v;
+    return fits;
+}
+
+bool read_decimal64(const char* text, int64_t* value, const char** end) {
+    uint64_t v = 0;
+    if (!read_unsigned_decimal64(text, &v, end) || v > static_cast<uint64_t>(INT64_MAX)) return false;
+    *value = static_cast<int64_t>(v);
+    return true;
+}
+
+uint32_t read_hex32(const char* text, const char** end) {
+    uint64_t v = 0;
+    const char* p = text;
+    for (;; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        unsigned digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else break;
+        v = v * 16 + digit;
+        if (v > UINT32_MAX) v = UINT64_C(0x100000000);  // keeps saturating without overflow
+    }
+    if (end) *end = p;
+    return v > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(v);
+}
+
+double text_to_double(const char* text) {
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return read_hex32(text + 2, nullptr);
+    return std::strtod(text, nullptr);
+}
+
+const unsigned char* storage_end(const Variable* v) {
+    if (!v->data) return nullptr;
+    uint32_t size = v->type < TYPE_COUNT ? element_size_table[v->type] : 0;
+    if (!v->indexed || !v->base) return v->data + size;
+    if (v->type == TYPE_STRING) size = v->aux[1] > 0 ? static_cast<uint32_t>(v->aux[1]) : 0;
+    uint64_t bytes = size;
+    for (int d = 0; d < 3; ++d)
+        if (v->dims[d] > 0) bytes *= static_cast<uint32_t>(v->dims[d]);
+    return v->base + bytes;
+}
+
+uint32_t string_length(const Variable* v) {
+    if (!v->data || v->aux[0] <= 0) return 0;
+    uint64_t limit = static_cast<uint32_t>(v->aux[0]);
+    if (v->indexed && v->base) {
+        const unsigned char* end = storage_end(v);
+        if (end <= v->data) return 0;
+        uint64_t room = static_cast<uint64_t>(end - v->data);
+        if (room < limit) limit = room;
+    }
+    const void* nul = std::memchr(v->data, 0, static_cast<size_t>(limit));
+    return nul ? static_cast<uint32_t>(static_cast<const unsigned char*>(nul) - v->data)
+               : static_cast<uint32_t>(limit);
+}
+
+void store_text(unsigned char* destination, int64_t capacity, const char* source, uint32_t length) {
+    if (capacity < 1) return;
+    if (capacity == 1) {
+        destination[0] = length ? static_cast<unsigned char>(source[0]) : 0;
+        return;
+    }
+    uint64_t n = length;
+    if (n > static_cast<uint64_t>(capacity - 1)) n = static_cast<uint64_t>(capacity - 1);
+    std::memmove(destination, source, static_cast<size_t>(n));
+    destination[n] = 0;
+}

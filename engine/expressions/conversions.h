@@ -1,0 +1,70 @@
+// Number and text conversions shared by argument evaluation, the evaluator
+// and assignment: truncation toward zero, reading decimal and hexadecimal
+// literals, reading and writing a variable's current value, and the text of
+// a STRING variable bounded by its current view.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "values/types.h"
+
+// Truncates [value] toward zero to 64 bits. NaN and values outside the
+// signed 64-bit range give INT64_MIN, the x86 integer-indefinite result, so
+// the outcome is the same on every build.
+inline int64_t truncate_to_int64(double value) {
+    if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) return INT64_MIN;
+    return static_cast<int64_t>(value);
+}
+
+// The low 32 bits of [value] truncated toward zero.
+inline int32_t truncate_to_int32(double value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(truncate_to_int64(value))));
+}
+
+// [value] as a float; finite values beyond the float range become infinite
+// instead of being undefined.
+float to_float(double value);
+
+// Reads the decimal digits at [text] as a signed 64-bit integer into
+// [value]; [end] (when given) receives the first byte after them. False when
+// the digits do not fit, which callers refuse as a malformed literal.
+bool read_decimal64(const char* text, int64_t* value, const char** end);
+// As read_decimal64 for the unsigned 64-bit range.
+bool read_unsigned_decimal64(const char* text, uint64_t* value, const char** end);
+
+// Reads the hexadecimal digits at [text] as an unsigned 32-bit number,
+// saturating at 0xFFFFFFFF as the 32-bit unsigned conversion does; [end]
+// receives the first byte after them.
+uint32_t read_hex32(const char* text, const char** end);
+
+// The text-to-double conversion of number literals: a 0x prefix reads the
+// hexadecimal integer (so every platform agrees), anything else strtod.
+double text_to_double(const char* text);
+
+template <class T>
+inline T load_value(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class T>
+inline void store_value(unsigned char* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// One past the last byte of [v]'s storage: base plus the element size (a
+// STRING's stride) times every non-zero dimension for an indexed variable,
+// data plus the element size otherwise; null without storage.
+const unsigned char* storage_end(const Variable* v);
+
+// The length of the text at a STRING variable's current element, bounded by
+// its current view (aux[0]) and by the end of its storage.
+uint32_t string_length(const Variable* v);
+
+// Stores [length] bytes of [source] into a STRING element of [capacity]
+// bytes: at most capacity - 1 characters and a terminator; a capacity of 1
+// takes exactly one character (the terminator of an empty source) and no
+// terminator; a capacity below 1 takes nothing. Overlapping texts are safe.
+void store_text(unsigned char* destination, int64_t capacity, const char* source, uint32_t length);

@@ -1,0 +1,395 @@
+#include "expressions/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/interpreter.h"
+#include "expressions/arguments.h"
+#include "expressions/conversions.h"
+#include "values/symbols.h"
+
+namespace {
+
+struct QuietInterpreter : Interpreter {
+    void on_run_end() override {}
+};
+
+// Function-like operations bound to unused codes for these tests. The sum:
+// with no arguments the INT 7, with string arguments their concatenation,
+// otherwise the sum of its numbers as a DOUBLE.
+constexpr int TEST_FUNCTION_CODE = 230;
+constexpr int NO_RESULT_FUNCTION_CODE = 231;
+constexpr int ECHO_FUNCTION_CODE = 232;
+
+Statement* op_test_sum(Interpreter* in, Statement* st) {
+    double sum = 0;
+    std::string joined;
+    bool strings = false;
+    for (int i = 0; i < st->arg_count; ++i) {
+        ArgValue v;
+        if (!fetch_arg(in, &v, st, i, FETCH_ANY)) return nullptr;
+        if (v.type == TYPE_STRING) {
+            strings = true;
+            joined += v.text;
+        } else {
+            sum += v.double_value;
+        }
+    }
+    if (st->arg_count == 0) {
+        store_value<int32_t>(in->system_int0->data, 7);
+        st->result_type = TYPE_INT;
+    } else if (strings) {
+        std::strcpy(reinterpret_cast<char*>(in->system_string0->data), joined.c_str());
+        st->result_type = TYPE_STRING;
+    } else {
+        store_value<double>(in->system_double0->data, sum);
+        st->result_type = TYPE_DOUBLE;
+    }
+    return st;
+}
+
+Statement* op_no_result(Interpreter*, Statement* st) { return st; }
+
+// Records the argument texts and kinds it received, and yields 0.
+std::string echoed;
+Statement* op_echo(Interpreter* in, Statement* st) {
+    echoed.clear();
+    for (int i = 0; i < st->arg_count; ++i) {
+        if (i) echoed += "|";
+        echoed += std::to_string(st->kinds[i]) + ":" + st->args[i];
+    }
+    store_value<int32_t>(in->system_int0->data, 0);
+    st->result_type = TYPE_INT;
+    return st;
+}
+
+std::string token(int code) {
+    std::string t = "\xFF";
+    t += static_cast<char>(0xE0 + code / 16);
+    t += static_cast<char>(0xE0 + code % 16);
+    return t;
+}
+
+// A constant reference to entry [index] (up to 511 with the encoding).
+std::string constant(int index) {
+    std::string t = "\xFE";
+    t += static_cast<char>(0xE0 + index / 16);
+    t += static_cast<char>(0xE0 + index % 16);
+    return t;
+}
+
+// [n] copies of [part] joined by [glue].
+std::string repeat(const std::string& part, int n, const std::string& glue) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? glue : "") + part;
+    return s;
+}
+
+struct Evaluator : ::testing::Test {
+    QuietInterpreter in;
+
+    void SetUp() override {
+        ASSERT_TRUE(in.initialize());
+        in.handlers[TEST_FUNCTION_CODE] = op_test_sum;
+        in.handlers[NO_RESULT_FUNCTION_CODE] = op_no_result;
+        in.handlers[ECHO_FUNCTION_CODE] = op_echo;
+        set_int("a", 4);
+        set_int("b", 4);
+        set_int("i", 1);
+        set_int("x", 3);
+        set_string("s1", "ab");
+        set_string("s2", "cd");
+        set_string("s3", "abcd");
+        Variable* c = make("c", TYPE_CHAR);
+        c->data[0] = 200;
+        Variable* arr = make("arr[5]", TYPE_INT);
+        for (int k = 0; k < 5; ++k) store_value<int32_t>(arr->base + 4 * k, 10 * k);
+        store_value<uint32_t>(make("u", TYPE_UINT)->data, 4000000000u);
+        store_value<uint16_t>(make("w", TYPE_WORD)->data, 65535);
+        store_value<int64_t>(make("big", TYPE_INT64)->data, -5000000000LL);
+        store_value<double>(make("d", TYPE_DOUBLE)->data, 2.5);
+        ASSERT_TRUE(in.named_values.set("FOO", 12));
+        ASSERT_TRUE(in.named_values.set("NEG", -1));
+    }
+
+    Variable* make(const char* name, uint8_t type) {
+        in.error_code = ERR_NONE;
+        Variable* v = create_variable(&in, name, type, 1, nullptr);
+        EXPECT_NE(v, nullptr) << name;
+        return v;
+    }
+    void set_int(const char* name, int32_t value) { store_value<int32_t>(make(name, TYPE_INT)->data, value); }
+    void set_string(const char* name, const char* text) {
+        std::strcpy(reinterpret_cast<char*>(make(name, TYPE_STRING)->data), text);
+    }
+
+    std::string string0() const { return reinterpret_cast<const char*>(in.system_string0->base); }
+};
+
+struct Case {
+    std::string text;
+    double number;       // expected number when no string and no error is expected
+    const char* string;  // expected text in SYSTEM_STRING0, or null for a number
+    uint8_t error;
+};
+
+void check(Evaluator& t, const Case& c) {
+    t.in.error_code = ERR_NONE;
+    double value = evaluate_expression(&t.in, c.text.c_str());
+    SCOPED_TRACE("expression: " + c.text);
+    ASSERT_EQ(t.in.error_code, c.error);
+    if (c.error) {
+        EXPECT_EQ(value, 0);
+        return;
+    }
+    if (c.string) {
+        EXPECT_EQ(t.in.string_result, 1u);
+        EXPECT_EQ(t.string0(), c.string);
+    } else {
+        EXPECT_EQ(t.in.string_result, 0u);
+        EXPECT_DOUBLE_EQ(value, c.number);
+    }
+}
+
+TEST_F(Evaluator, OperatorsPrecedenceAndNumbers) {
+    const Case cases[] = {
+        {"2 + 3 * 4 ^ 2", 50, nullptr, 0},
+        {"(2 + 3) * 4", 20, nullptr, 0},
+        {"10 - 4 - 3", 3, nullptr, 0},
+        {"2 ^ 3 ^ 2", 64, nullptr, 0},
+        {"100 / 10 / 5", 2, nullptr, 0},
+        {"1 + 2 = 3", 1, nullptr, 0},
+        {"1 = 1 & 2", 0, nullptr, 0},
+        {"1 < 2 < 3", 1, nullptr, 0},
+        {"3 > 2 > 1", 0, nullptr, 0},
+        {"2 <= 2", 1, nullptr, 0},
+        {"3 >= 4", 0, nullptr, 0},
+        {"1 <> 2", 1, nullptr, 0},
+        {"1 ~ 1", 0, nullptr, 0},
+        {"a == b", 1, nullptr, 0},
+        {"a = b + 1", 0, nullptr, 0},
+        {"7 % 3", 1, nullptr, 0},
+        {"-7 % 3", -1, nullptr, 0},
+        {"7 % -3", 1, nullptr, 0},
+        {"7.9 % 3", 1, nullptr, 0},
+        {"5 / 0", 0, nullptr, ERR_DIVISION_BY_ZERO},
+        {"5 % 0", 0, nullptr, ERR_DIVISION_BY_ZERO},
+        {"5 % 0.5", 0, nullptr, ERR_DIVISION_BY_ZERO},
+        {"5 / (a - 4)", 0, nullptr, ERR_DIVISION_BY_ZERO},
+        {"6 || 3", 5, nullptr, 0},
+        {"4294967295 || 0", -1, nullptr, 0},
+        {"6 | 3", 7, nullptr, 0},
+        {"6 & 3", 2, nullptr, 0},
+        {"4294967296 | 1", 4294967297.0, nullptr, 0},
+        {"-1 & 255", 255, nullptr, 0},
+        {"&HFF", 255, nullptr, 0},
+        {"0xFF", 255, nullptr, 0},
+        {"0xFFFFFFFF", 4294967295.0, nullptr, 0},
+        {"0x1FFFFFFFF", 4294967295.0, nullptr, 0},
+        {"1.5", 1.5, nullptr, 0},
+        {".5", 0.5, nullptr, 0},
+        {"010", 10, nullptr, 0},
+        {"9223372036854775807", 9223372036854775807.0, nullptr, 0},
+        {"9223372036854775808", 0, nullptr, ERR_MALFORMED},
+        {"--5", -5, nullptr, 0},
+        {"+5", 5, nullptr, 0},
+        {"2 * -3", -6, nullptr, 0},
+        {"-2 ^ 2", 4, nullptr, 0},
+        {"-(2 + 3)", -5, nullptr, 0},
+        {"-(-x)", 3, nullptr, 0},
+        {"-(x)", -3, nullptr, 0},
+        {"((((1))))", 1, nullptr, 0},
+        {"  7  ", 7, nullptr, 0},
+    };
+    for (const Case& c : cases) check(*this, c);
+}
+
+TEST_F(Evaluator, VariablesConstantsAndNamedValues) {
+    const Case cases[] = {
+        {"a", 4, nullptr, 0},
+        {"A + 1", 5, nullptr, 0},
+        {"-a", -4, nullptr, 0},
+        {"c", -56, nullptr, 0},
+        {"c + 0", -56, nullptr, 0},
+        {"u", 4000000000.0, nullptr, 0},
+        {"w + 1", 65536, nullptr, 0},
+        {"big", -5000000000.0, nullptr, 0},
+        {"d * 2", 5, nullptr, 0},
+        {"arr[2]", 20, nullptr, 0},
+        {"arr[i + 1] * 2", 40, nullptr, 0},
+        {"arr[(i + 1) * 2] + 1", 41, nullptr, 0},
+        {"arr[5]", 0, nullptr, ERR_INDEX_RANGE},
+        {"nope + 1", 0, nullptr, ERR_UNKNOWN_NAME},
+        {constant(5), 131072, nullptr, 0},
+        {constant(12), 2147483648.0, nullptr, 0},
+        {constant(237), 4294967188.0, nullptr, 0},
+        {constant(7) + " + 1", 3, nullptr, 0},
+        {constant(497), 0, nullptr, 0},
+        {constant(498), 0, nullptr, 0},
+        {constant(511), 0, nullptr, 0},
+        {"@FOO * 2", 24, nullptr, 0},
+        {"@foo", 12, nullptr, 0},
+        {"@NEG", 4294967295.0, nullptr, 0},
+        {"@NOPE", 0, nullptr, ERR_UNKNOWN_NAMED_VALUE},
+        {"1 + @", 0, nullptr, ERR_UNKNOWN_NAMED_VALUE},
+    };
+    for (const Case& c : cases) check(*this, c);
+}
+
+TEST_F(Evaluator, StringsJoinAndCompareLeftToRight) {
+    const Case cases[] = {
+        {"\"ab\" + \"cd\"", 0, "abcd", 0},
+        {"s1 + s2", 0, "abcd", 0},
+        {"s1", 0, "ab", 0},
+        {"(s1)", 0, "ab", 0},
+        {"s1 + \"(x)\" + s2", 0, "ab(x)cd", 0},
+        {"\"a)b\"", 0, "a)b", 0},
+        {"(\"a)b\" + \"(\")", 0, "a)b(", 0},
+        {"\"ab\" = \"ab\"", 1, nullptr, 0},
+        {"\"ab\" < \"b\"", 1, nullptr, 0},
+        {"\"b\" <= \"ab\"", 0, nullptr, 0},
+        {"\"\xC0\" > \"a\"", 1, nullptr, 0},
+        {"s1 + s2 = s3", 1, nullptr, 0},
+        {"s1 = s3", 0, nullptr, 0},
+        {"s1 = \"ab\" + \"x\"", 0, "abx", 0},
+        {"s1 - s2", 0, "ab", 0},
+        {"(s1 + s2) + \"!\"", 0, "abcd!", 0},
+        {"\"\"", 0, "", 0},
+        {"\"a\" = 1", 0, nullptr, ERR_MALFORMED},
+        {"s1 + 1", 0, nullptr, ERR_MALFORMED},
+        {"1 + \"a\"", 0, nullptr, ERR_MALFORMED},
+        {"1 + s1", 0, nullptr, ERR_MALFORMED},
+        {"\"abc", 0, nullptr, ERR_MALFORMED},
+        {"s1[0]", 0, "a", 0},
+        {"s1[1] + s1[0]", 0, "ba", 0},
+    };
+    for (const Case& c : cases) check(*this, c);
+}
+
+// Malformed texts fail with a code and never loop or read past the text.
+TEST_F(Evaluator, MalformedTextsFail) {
+    const Case cases[] = {
+        {"", 0, nullptr, ERR_MALFORMED},
+        {"   ", 0, nullptr, ERR_MALFORMED},
+        {"()", 0, nullptr, ERR_MALFORMED},
+        {"1 + ()", 0, nullptr, ERR_MALFORMED},
+        {"1 != 2", 0, nullptr, ERR_MALFORMED},
+        {"1 ! 2", 0, nullptr, ERR_MALFORMED},
+        {"1 [ 2", 0, nullptr, ERR_MALFORMED},
+        {"1 . 2", 0, nullptr, ERR_MALFORMED},
+        {"1 2", 0, nullptr, ERR_MALFORMED},
+        {"1 +", 0, nullptr, ERR_MALFORMED},
+        {"(1 + 2", 0, nullptr, ERR_MALFORMED},
+        {"1 + 2)", 0, nullptr, ERR_MALFORMED},
+        {"arr[(1 + 2]", 0, nullptr, ERR_MALFORMED},
+        {"\x04\x01", 0, nullptr, ERR_MALFORMED},
+        {"\x05\x09 + 1", 0, nullptr, ERR_MALFORMED},
+        {"\x04", 0, nullptr, ERR_MALFORMED},
+        {"\xFE", 0, nullptr, ERR_MALFORMED},
+        {"\xFE\xE0", 0, nullptr, ERR_MALFORMED},
+        {"a(1)", 0, nullptr, ERR_MALFORMED},
+        {"nosuch(1)", 0, nullptr, ERR_UNKNOWN_NAME},
+        {std::string(1100, '1'), 0, nullptr, ERR_MALFORMED},
+    };
+    for (const Case& c : cases) check(*this, c);
+}
+
+TEST_F(Evaluator, OperandAndOperatorLimitsPerLevel) {
+    // 14 operators and 15 operands fit one level; the 15th operator does not.
+    check(*this, {repeat("1", 15, "+"), 15, nullptr, 0});
+    check(*this, {repeat("1", 16, "+"), 0, nullptr, ERR_TOO_MANY_OPERATORS});
+    check(*this, {repeat("1", 30, "+"), 0, nullptr, ERR_TOO_MANY_OPERATORS});
+    // Split by parentheses, each level stays within the limit.
+    check(*this, {"(" + repeat("1", 8, "+") + ")+(" + repeat("1", 8, "+") + ")", 16, nullptr, 0});
+    // Fifteen operands separated by commas still count as operators.
+    check(*this, {token(TEST_FUNCTION_CODE) + "(" + repeat("1", 15, ",") + ")", 15, nullptr, 0});
+    check(*this, {token(TEST_FUNCTION_CODE) + "(" + repeat("1", 16, ",") + ")", 0, nullptr,
+                  ERR_TOO_MANY_OPERATORS});
+}
+
+TEST_F(Evaluator, TemporaryLimits) {
+    // Each (1) is one numeric temporary, each group of ten another one, and
+    // the result of the whole expression the last.
+    // 2 x 13 + 2 + 1 = 29 numeric temporaries: the limit.
+    std::string g13 = "(" + repeat("(1)", 13, "+") + ")";
+    check(*this, {g13 + "+" + g13, 26, nullptr, 0});
+    // 30 numeric temporaries fail.
+    std::string g14 = "(" + repeat("(1)", 14, "+") + ")";
+    check(*this, {g13 + "+" + g14, 0, nullptr, ERR_TOO_MANY_TEMPORARIES});
+    // 28 string temporaries pass, 29 fail: 27 inner ("x") and the result.
+    std::string s9 = "(" + repeat("(\"x\")", 9, "+") + ")";
+    check(*this, {s9 + "+" + s9 + "+(" + repeat("(\"x\")", 6, "+") + ")", 0, std::string(24, 'x').c_str(), 0});
+    check(*this, {s9 + "+" + s9 + "+(" + repeat("(\"x\")", 7, "+") + ")", 0, nullptr, ERR_TOO_MANY_TEMPORARIES});
+}
+
+TEST_F(Evaluator, CallsPassNumbersStringsAndNames) {
+    const std::string echo = token(ECHO_FUNCTION_CODE);
+    struct CallCase {
+        std::string text;
+        const char* received;
+    } cases[] = {
+        {echo + "(2, 2.5)", "0:2|0:2.5000000000000000"},
+        {echo + "(\"ab\")", "1:\"ab\""},
+        {echo + "(x)", "2:x"},
+        {echo + "(-x)", "3:-x"},
+        {echo + "(x + 1, s1 + s2)", "0:4|1:\"abcd\""},
+        {echo + "()", ""},
+        {echo + "(-2147483648, 2147483648)", "0:-2147483648|0:2147483648.0000000000000000"},
+        {echo + "(" + constant(12) + ")", "0:2147483648.0000000000000000"},
+    };
+    for (const CallCase& c : cases) {
+        in.error_code = ERR_NONE;
+        echoed = "unset";
+        evaluate_expression(&in, c.text.c_str());
+        EXPECT_EQ(in.error_code, 0) << c.received;
+        EXPECT_EQ(echoed, c.received);
+    }
+}
+
+TEST_F(Evaluator, CallResultsBecomeOperands) {
+    const std::string sum = token(TEST_FUNCTION_CODE);
+    const Case cases[] = {
+        {sum + "(2, 2.5) * 2", 9, nullptr, 0},
+        {sum + "() + 1", 8, nullptr, 0},
+        {sum, 7, nullptr, 0},
+        {sum + "(\"a\", \"b\") + \"c\"", 0, "abc", 0},
+        {sum + "(" + sum + "(1, 2), " + sum + "(3))", 6, nullptr, 0},
+        {sum + "(\"x\") + " + sum + "(\"y\")", 0, "xy", 0},
+        {"arr[" + sum + "(2)]", 20, nullptr, 0},
+        {token(NO_RESULT_FUNCTION_CODE) + "(1) + 1", 0, nullptr, ERR_MALFORMED},
+        {token(NO_RESULT_FUNCTION_CODE) + "()", 0, nullptr, ERR_MALFORMED},
+        {token(249) + "(1)", 0, nullptr, ERR_MALFORMED},
+    };
+    for (const Case& c : cases) check(*this, c);
+}
+
+// A string argument longer than the argument buffer is cut, not overrun.
+TEST_F(Evaluator, LongStringArgumentsAreCut) {
+    std::string long_text(300, 'q');
+    std::string text = token(ECHO_FUNCTION_CODE) + "(\"" + long_text + "\")";
+    in.error_code = ERR_NONE;
+    evaluate_expression(&in, text.c_str());
+    ASSERT_EQ(in.error_code, 0);
+    EXPECT_EQ(echoed, "1:\"" + std::string(253, 'q') + "\"");
+    text = token(ECHO_FUNCTION_CODE) + "(10 ^ 300)";
+    in.error_code = ERR_NONE;
+    evaluate_expression(&in, text.c_str());
+    ASSERT_EQ(in.error_code, 0);
+    EXPECT_EQ(echoed.size(), 2u + ARG_TEXT_MAX);
+}
+
+// Evaluating a text does not change it, and a string result survives in
+// SYSTEM_STRING0 until the next evaluation.
+TEST_F(Evaluator, TextIsLeftUnchanged) {
+    const char text[] = "(s1 + (s2)) + \"z\"";
+    char copy[sizeof text];
+    std::memcpy(copy, text, sizeof text);
+    evaluate_expression(&in, copy);
+    EXPECT_EQ(std::memcmp(copy, text, sizeof text), 0);
+    EXPECT_EQ(string0(), "abcdz");
+}
+
+}  // namespace
