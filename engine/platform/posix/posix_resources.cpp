@@ -45,6 +45,8 @@ bool read_exact(int fd, unsigned char* into, size_t size, off_t at) {
     return true;
 }
 
+bool table_is_sound(const unsigned char* bytes, uint32_t size, uint32_t count);
+
 void load_table() {
     table.loaded = true;
     char path[4096];
@@ -61,7 +63,7 @@ void load_table() {
         if (size >= TRAILER_SIZE && static_cast<off_t>(size) <= st.st_size) {
             uint32_t body = size - TRAILER_SIZE;
             unsigned char* bytes = static_cast<unsigned char*>(std::malloc(body ? body : 1));
-            if (bytes && read_exact(fd, bytes, body, st.st_size - size)) {
+            if (bytes && read_exact(fd, bytes, body, st.st_size - size) && table_is_sound(bytes, body, count)) {
                 table.bytes = bytes;
                 table.size = body;
                 table.count = count;
@@ -71,6 +73,50 @@ void load_table() {
         }
     }
     close(fd);
+}
+
+// One entry of the table, with its texts and data located.
+struct Entry {
+    uint32_t type_word, name_word, size;
+    const unsigned char* type_text;
+    const unsigned char* name_text;
+    const unsigned char* data;
+    uint32_t length;  // bytes the entry takes, padding included
+};
+
+// Reads the entry at [p] with [left] bytes of table left. False when it does
+// not fit.
+bool read_entry(const unsigned char* p, uint32_t left, Entry* e) {
+    if (left < 12) return false;
+    e->type_word = get32(p);
+    e->name_word = get32(p + 4);
+    e->size = get32(p + 8);
+    uint32_t type_len = e->type_word & TEXT_BIT ? e->type_word & 0xFFFF : 0;
+    uint32_t name_len = e->name_word & TEXT_BIT ? e->name_word & 0xFFFF : 0;
+    uint32_t used = 12;
+    if (left - used < type_len) return false;
+    e->type_text = p + used;
+    used += type_len;
+    if (left - used < name_len) return false;
+    e->name_text = p + used;
+    used += name_len;
+    if (left - used < e->size) return false;
+    e->data = p + used;
+    used += e->size;
+    if (left - used < ((4 - used % 4) % 4)) return false;
+    e->length = (used + 3) & ~3u;
+    return true;
+}
+
+// True when [count] entries fill exactly the [size] bytes at [bytes].
+bool table_is_sound(const unsigned char* bytes, uint32_t size, uint32_t count) {
+    Entry e;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!read_entry(bytes, size, &e)) return false;
+        bytes += e.length;
+        size -= e.length;
+    }
+    return size == 0;
 }
 
 // True when the key written in an entry ([word], and [text] when it is a
@@ -88,30 +134,15 @@ bool find_own_resource(ResourceId name, ResourceId type, ResourceView* out) {
     if (!table.loaded) load_table();
     const unsigned char* p = table.bytes;
     uint32_t left = table.size;
-    for (uint32_t i = 0; i < table.count && p; ++i) {
-        if (left < 12) return false;
-        uint32_t type_word = get32(p), name_word = get32(p + 4), size = get32(p + 8);
-        uint32_t type_len = type_word & TEXT_BIT ? type_word & 0xFFFF : 0;
-        uint32_t name_len = name_word & TEXT_BIT ? name_word & 0xFFFF : 0;
-        uint32_t used = 12;
-        if (left - used < type_len) return false;
-        const unsigned char* type_text = p + used;
-        used += type_len;
-        if (left - used < name_len) return false;
-        const unsigned char* name_text = p + used;
-        used += name_len;
-        if (left - used < size) return false;
-        const unsigned char* data = p + used;
-        used += size;
-        uint32_t padded = (used + 3) & ~3u;
-        if (key_matches(type_word, type_text, type) && key_matches(name_word, name_text, name)) {
-            out->bytes = data;
-            out->size = size;
+    Entry e;
+    for (uint32_t i = 0; i < table.count && p && read_entry(p, left, &e); ++i) {
+        if (key_matches(e.type_word, e.type_text, type) && key_matches(e.name_word, e.name_text, name)) {
+            out->bytes = e.data;
+            out->size = e.size;
             return true;
         }
-        if (padded > left) return false;
-        p += padded;
-        left -= padded;
+        p += e.length;
+        left -= e.length;
     }
     return false;
 }

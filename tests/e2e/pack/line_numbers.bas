@@ -1,0 +1,5 @@
+; Error boxes name the source line: comments and blank lines count.
+
+' another comment
+x = 1
+GOTO nowhere
