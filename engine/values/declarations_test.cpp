@@ -162,6 +162,25 @@ TEST(Declare, RecordTypeNamesAreSignificantToSixteenCharacters) {
     EXPECT_EQ(shorter.error(), ERR_UNKNOWN_TYPE);
 }
 
+TEST(Declare, TypePackIsGivenOrEight) {
+    ProgramRun r(TYPE + " PACKED, 1\n" + DIM + " c : CHAR\n" + ENDTYPE + "\n" + TYPE +
+                 " WIDE\n" + DIM + " d : DOUBLE\n" + ENDTYPE + "\n" + TYPE + " PACKED, 4\n" +
+                 ENDTYPE + "\n" + DIM + " p : packed\n" + DIM + " w : WIDE\n");
+    ASSERT_TRUE(r.ok) << int(r.error());
+    EXPECT_EQ(find_record_type(r.in.get(), "PACKED")->pack, 1);
+    EXPECT_EQ(find_record_type(r.in.get(), "wide")->pack, DEFAULT_PACK);
+    // A second type of the same name is kept but never found.
+    EXPECT_EQ(r.in->record_types->next->next->pack, 4);
+    EXPECT_EQ(r.find("p")->aux[2], 1);
+    EXPECT_EQ(r.find("w")->aux[2], DEFAULT_PACK);
+    // A pack that cannot be fetched as INT stops the run after the block
+    // has been recorded.
+    ProgramRun bad(TYPE + " T, 1.5\n" + DIM + " c : CHAR\n" + ENDTYPE + "\n");
+    EXPECT_EQ(bad.error(), ERR_INTEGER_REQUIRED);
+    ASSERT_NE(find_record_type(bad.in.get(), "T"), nullptr);
+    EXPECT_EQ(find_record_type(bad.in.get(), "T")->pack, DEFAULT_PACK);
+}
+
 TEST(Declare, TypeBlockErrors) {
     struct Case {
         const char* what;

@@ -239,6 +239,34 @@ TEST_F(Symbols, IndexMayBeAnElementOfTheSameArray) {
     EXPECT_EQ(offset_of("a[a[1]]"), 16);
 }
 
+TEST_F(Symbols, IndicesAndSizesGivenAsExpressions) {
+    make("i", TYPE_INT);
+    *reinterpret_cast<int32_t*>(find("i")->data) = 2;
+    // A size that starts with a constant reference (entry 24 holds 514).
+    Variable* c = make("c[\xFE\xE1\xE8]", TYPE_INT);
+    EXPECT_EQ(c->dims[0], 514);
+    Variable* e = make("e[2*3, i+1]", TYPE_INT);
+    EXPECT_EQ(e->dims[0], 6);
+    EXPECT_EQ(e->dims[1], 3);
+    EXPECT_EQ(make("f[(i)]", TYPE_INT)->dims[0], 2);
+    EXPECT_EQ(make("g[i]", TYPE_INT)->dims[0], 2);
+    EXPECT_EQ(make("h[7/2]", TYPE_INT)->dims[0], 3);
+    EXPECT_EQ(create_error("z[-3]", TYPE_INT), ERR_ZERO_DIMENSION);
+    EXPECT_EQ(create_error("z[i-2]", TYPE_INT), ERR_ZERO_DIMENSION);
+    EXPECT_EQ(create_error("z[\"ab\" + \"c\"]", TYPE_INT), ERR_NUMBER_REQUIRED);
+    EXPECT_EQ(create_error("z[nothing]", TYPE_INT), ERR_UNKNOWN_NAME);
+
+    make("a[3,4]", TYPE_INT);
+    EXPECT_EQ(offset_of("a[i+0]"), 8);
+    EXPECT_EQ(offset_of("a[i-1, i*1]"), 28);
+    EXPECT_EQ(offset_of("a[2.9]"), 8);  // truncated toward zero
+    EXPECT_EQ(offset_of("a[e[1,1] + 1]"), 4);
+    EXPECT_EQ(find_error("a[-1]"), ERR_INDEX_RANGE);
+    EXPECT_EQ(find_error("a[i+1]"), ERR_INDEX_RANGE);
+    EXPECT_EQ(find_error("a[1/0]"), ERR_DIVISION_BY_ZERO);
+    EXPECT_EQ(find_error("a[\"x\" + \"y\"]"), ERR_NUMBER_REQUIRED);
+}
+
 TEST_F(Symbols, StringViewsAreResetOnEveryLookup) {
     Variable* s = make("s", TYPE_STRING);
     std::strcpy(reinterpret_cast<char*>(s->data), "abc");
