@@ -138,4 +138,17 @@ TEST(EngineDirectory, OwnFileName) {
     EXPECT_EQ(std::strlen(small), cut);
 }
 
+// This test binary carries no program image: start-up ends at once with
+// exit code 0 and writes nothing.
+TEST(StartUp, WithoutAnImageNothingRuns) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int code = run_engine();
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+}
+
 }  // namespace

@@ -1,0 +1,7 @@
+' Built-in constants read as unsigned 32-bit numbers.
+PRINT CONST(5)
+PRINT CONST(12)
+PRINT CONST(213)
+PRINT CONST(237)
+PRINT CONST(497)
+PRINT CONST(70)
