@@ -1,5 +1,38 @@
-// Not yet built: every operation here runs as the no-operation.
+// Interpreter switches reached by programs.
 #include "statements/system.h"
-#include "core/interpreter.h"
 
-Statement* op_set_implicit_declare(Interpreter*, Statement* st) { return st; }
+#include "core/interpreter.h"
+#include "expressions/arguments.h"
+
+namespace {
+
+// [text] equals the upper-case [word] without regard to ASCII case.
+bool equals_word(const char* text, const char* word) {
+    for (; *word; ++text, ++word) {
+        char c = *text;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != *word) return false;
+    }
+    return *text == 0;
+}
+
+}  // namespace
+
+Statement* op_set_implicit_declare(Interpreter* in, Statement* st) {
+    if (st->arg_count != 1) {
+        in->error_code = ERR_ARGUMENT_COUNT;
+        return nullptr;
+    }
+    ArgValue v;
+    if (!fetch_arg(in, &v, st, 0, TYPE_STRING)) return nullptr;
+    if (!v.text || !*v.text) return st;
+    if (equals_word(v.text, "ON")) {
+        in->implicit_declare = 1;
+    } else if (equals_word(v.text, "OFF")) {
+        in->implicit_declare = 0;
+    } else {
+        in->error_code = ERR_BAD_SWITCH;
+        return nullptr;
+    }
+    return st;
+}

@@ -4,4 +4,7 @@
 struct Interpreter;
 struct Statement;
 
-Statement* op_set_implicit_declare(Interpreter* in, Statement* st);  // 243: ON or OFF
+// 243: one string argument, "ON" or "OFF" in any case, switches implicit
+// declaration on or off; an empty text changes nothing. ErrorCode 56 for
+// another argument count, 15 for any other text.
+Statement* op_set_implicit_declare(Interpreter* in, Statement* st);

@@ -1,0 +1,148 @@
+#include "expressions/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/interpreter.h"
+#include "expressions/conversions.h"
+#include "values/symbols.h"
+
+namespace {
+
+struct QuietInterpreter : Interpreter {
+    void on_run_end() override {}
+};
+
+// A statement holding one argument of each form, decoded from a print line.
+struct Fetch : ::testing::Test {
+    QuietInterpreter in;
+    std::string line;
+    ArgValue v;
+
+    void SetUp() override {
+        ASSERT_TRUE(in.initialize());
+        make("ch", TYPE_CHAR)->data[0] = 200;
+        store_value<uint32_t>(make("u", TYPE_UINT)->data, 4000000000u);
+        store_value<double>(make("d", TYPE_DOUBLE)->data, -2.75);
+        store_value<int64_t>(make("l", TYPE_INT64)->data, -5000000000LL);
+        store_value<uint16_t>(make("w", TYPE_WORD)->data, 65535);
+        std::strcpy(reinterpret_cast<char*>(make("s1", TYPE_STRING)->data), "ab");
+        std::strcpy(reinterpret_cast<char*>(make("s2", TYPE_STRING)->data), "cd");
+        static char block[] = "block text";
+        store_value<uint32_t>(make("mem", TYPE_MEMORY)->data,
+                              static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block)));
+        ASSERT_NE(create_variable(&in, "lbl", TYPE_LABEL_0, 0, nullptr), nullptr);
+    }
+    Variable* make(const char* name, uint8_t type) {
+        Variable* v = create_variable(&in, name, type, 1, nullptr);
+        EXPECT_NE(v, nullptr) << name;
+        return v;
+    }
+    // Decodes a print line with [args] and fetches argument 0 in [mode].
+    ArgValue* fetch(const std::string& args, int mode, int index = 0) {
+        line = "\xFF\xE0\xE0 " + args;
+        in.error_code = ERR_NONE;
+        EXPECT_TRUE(decode_statement(&in, in.statement, line.data())) << args;
+        in.error_code = ERR_NONE;
+        return fetch_arg(&in, &v, in.statement, index, mode);
+    }
+};
+
+TEST_F(Fetch, LiteralsNamesAndExpressionsInEveryRepresentation) {
+    struct Case {
+        const char* text;
+        int mode;
+        uint8_t type;
+        int32_t int_value;
+        double double_value;
+        int64_t int64_value;
+    } cases[] = {
+        {"3.7", FETCH_NUMBER, TYPE_FLOAT, 3, 3.7, 3},
+        {"-3.7", FETCH_NUMBER, TYPE_DOUBLE, -3, -3.7, -3},
+        {"0x1F", FETCH_NUMBER, TYPE_INT, 31, 31, 31},
+        {"0xFFFFFFFF", FETCH_NUMBER, TYPE_INT, -1, -1, 4294967295LL},
+        {"3000000000", FETCH_NUMBER, TYPE_INT64, -1294967296, 3000000000.0, 3000000000LL},
+        {"12", TYPE_INT, TYPE_INT, 12, 12, 12},
+        {"12", FETCH_WINDOW, TYPE_WINDOW, 12, 12, 12},
+        {"ch", FETCH_NUMBER, TYPE_CHAR, 200, 200, 200},
+        {"u", FETCH_NUMBER, TYPE_UINT, -294967296, 4000000000.0, 4000000000LL},
+        {"d", FETCH_NUMBER, TYPE_DOUBLE, -2, -2.75, -2},
+        {"l", FETCH_NUMBER, TYPE_INT64, -705032704, -5000000000.0, -5000000000LL},
+        {"w", FETCH_NUMBER, TYPE_WORD, 65535, 65535, 65535},
+        {"ch + 0", FETCH_NUMBER, TYPE_DOUBLE, -56, -56, -56},
+        {"  7", TYPE_INT, TYPE_INT, 7, 7, 7},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(fetch(c.text, c.mode), nullptr) << c.text << " error " << int(in.error_code);
+        EXPECT_EQ(v.type, c.type) << c.text;
+        EXPECT_EQ(v.int_value, c.int_value) << c.text;
+        EXPECT_DOUBLE_EQ(v.double_value, c.double_value) << c.text;
+        EXPECT_EQ(v.int64_value, c.int64_value) << c.text;
+    }
+    ASSERT_NE(fetch("12", FETCH_WINDOW), nullptr);
+    EXPECT_EQ(v.raw, 12u);
+    ASSERT_NE(fetch("ch", FETCH_ANY), nullptr);
+    EXPECT_EQ(v.char_value, 200);
+    EXPECT_EQ(v.variable, resolve_name(&in, "ch", nullptr, false));
+    EXPECT_EQ(v.data, v.variable->data);
+}
+
+TEST_F(Fetch, StringsFromLiteralsVariablesExpressionsAndBlocks) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"\"plain\"", "plain"},
+        {"\"say \"hi\" now\"", "say \"hi\" now"},
+        {"  \"after blanks\"", "after blanks"},
+        {"\"\"", ""},
+        {"s1", "ab"},
+        {"  s1", "ab"},
+        {"s1 + s2", "abcd"},
+        {"mem", "block text"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(fetch(c.text, TYPE_STRING), nullptr) << c.text << " error " << int(in.error_code);
+        EXPECT_EQ(v.type, TYPE_STRING) << c.text;
+        EXPECT_STREQ(v.text, c.expected) << c.text;
+    }
+    ASSERT_NE(fetch("s1 + s2", TYPE_STRING), nullptr);
+    EXPECT_EQ(v.text, reinterpret_cast<const char*>(in.system_string0->base));
+    ASSERT_NE(fetch("mem", FETCH_ANY), nullptr);
+    EXPECT_EQ(v.type, TYPE_MEMORY);
+}
+
+TEST_F(Fetch, ModesAndFailures) {
+    struct Case {
+        const char* text;
+        int mode;
+        int index;
+        uint8_t error;
+    } cases[] = {
+        {"12", TYPE_FLOAT, 0, ERR_WRONG_TYPE},
+        {"u", TYPE_INT, 0, ERR_WRONG_TYPE},
+        {"d", TYPE_INT, 0, ERR_INTEGER_REQUIRED},
+        {"3.5", TYPE_INT, 0, ERR_INTEGER_REQUIRED},
+        {"s1 + s2", FETCH_NUMBER, 0, ERR_NUMBER_REQUIRED},
+        {"\"x\"", FETCH_NUMBER, 0, ERR_NUMBER_REQUIRED},
+        {"mem", FETCH_NUMBER, 0, ERR_NUMBER_REQUIRED},
+        {"1, 2, 3", FETCH_ANY, 3, ERR_ARGUMENT_COUNT},
+        {"1, 2, 3", FETCH_ANY, -1, ERR_ARGUMENT_COUNT},
+        {"\"open", TYPE_STRING, 0, ERR_MALFORMED},
+        {"lbl", FETCH_ANY, 0, ERR_MALFORMED},
+        {"nosuch", FETCH_ANY, 0, ERR_UNKNOWN_NAME},
+        {"1, , 3", FETCH_ANY, 1, ERR_MALFORMED},
+        {"9223372036854775808", FETCH_ANY, 0, ERR_MALFORMED},
+        {"1 / 0", FETCH_ANY, 0, ERR_DIVISION_BY_ZERO},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fetch(c.text, c.mode, c.index), nullptr) << c.text;
+        EXPECT_EQ(in.error_code, c.error) << c.text;
+    }
+    ASSERT_NE(fetch("1, 2, 3", FETCH_NUMBER, 2), nullptr);
+    EXPECT_EQ(v.int_value, 3);
+}
+
+}  // namespace
