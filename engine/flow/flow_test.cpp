@@ -275,7 +275,7 @@ TEST_F(FlowTest, ParameterListErrors) {
         {"entry without a colon", "f(a : INT, b)", ERR_MALFORMED},
         {"no such subroutine", "g(a : INT)", ERR_UNKNOWN_NAME},
         {"list beyond the work text", "f(" + long_list + ")", ERR_MALFORMED},
-        {"with a library", "\"lib.so\", f(a : INT)", ERR_LIBRARY_NOT_LOADED},
+        {"with a library that cannot be loaded", "\"lib.so\", g(a : INT)", ERR_LIBRARY_NOT_LOADED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

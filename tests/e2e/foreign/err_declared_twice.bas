@@ -1,0 +1,2 @@
+DECLARE "foreign_probe.dll", probe_calls(), INT
+DECLARE "foreign_probe.dll", probe_calls(), INT

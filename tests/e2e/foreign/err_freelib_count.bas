@@ -1,0 +1,1 @@
+FREELIB "foreign_probe.dll", "lehmer64.dll"

@@ -1,0 +1,3 @@
+PRINT "before"
+DECLARE "no_such_library.dll", f(a : INT), INT
+PRINT "after"

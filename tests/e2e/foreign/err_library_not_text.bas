@@ -1,0 +1,1 @@
+DECLARE 5, probe_calls(), INT

@@ -1,0 +1,2 @@
+DIM v : INT
+INVOKE v, 1

@@ -1,0 +1,1 @@
+DECLARE "foreign_probe.dll", probe_calls, INT
