@@ -1,0 +1,2 @@
+DIM x : INT
+DIM y, X : DOUBLE

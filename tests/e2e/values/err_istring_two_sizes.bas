@@ -1,0 +1,1 @@
+DIM s[2,3] : ISTRING

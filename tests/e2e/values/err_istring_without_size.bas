@@ -1,0 +1,2 @@
+' a size is required
+DIM s : ISTRING

@@ -1,0 +1,7 @@
+TYPE T
+  DIM x : INT
+  PRINT 5
+ENDTYPE
+PRINT 1
+DIM v : T
+PRINT 2

@@ -1,0 +1,4 @@
+TYPE T
+  DIM again : T
+ENDTYPE
+DIM v : T

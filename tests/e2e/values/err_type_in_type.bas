@@ -1,0 +1,5 @@
+TYPE T
+  DIM x : INT
+  TYPE U
+  ENDTYPE
+ENDTYPE

@@ -1,0 +1,2 @@
+DIM x : INT
+PRINT y
