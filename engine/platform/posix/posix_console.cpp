@@ -281,6 +281,9 @@ void console_begin() {
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &state.saved) == 0) state.saved_valid = true;
     static const int fatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
     for (int s : fatal) {
+        struct sigaction previous;
+        // A signal the engine was started to ignore stays ignored.
+        if (sigaction(s, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
         struct sigaction action;
         std::memset(&action, 0, sizeof action);
         action.sa_handler = on_fatal_signal;
