@@ -460,7 +460,8 @@ def case_wine_keys(args, program):
     try:
         pane.wait_for("READY", timeout=60)
         typed = ""
-        for key, shown in [("Left", "%"), ("Home", "$"), ("F1", "p"), ("b", "B"), ("Up", "&")]:
+        # The keys whose terminal sequences Wine's console turns into key events.
+        for key, shown in [("Left", "%"), ("Up", "&"), ("Right", "'"), ("Down", "("), ("b", "B")]:
             pane.keys(key)
             typed += shown
             wait_typed(pane, typed)
