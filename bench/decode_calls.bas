@@ -1,0 +1,16 @@
+' Decoding-heavy work: plain assignment lines and bare subroutine calls with
+' three arguments, which are rewritten into coded calls each time they run.
+' lines: 700004
+DECLARE noop(a : INT, b : INT, c : INT)
+DIM i, a, b : INT
+i = 0
+WHILE i < 100000
+  i = i + 1
+  a = 5
+  b = a
+  noop 1, 2, 3
+WEND
+PRINT i
+END
+SUB noop
+  RETURN
