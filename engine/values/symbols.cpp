@@ -312,6 +312,12 @@ Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool 
                                     static_cast<size_t>(name_end - name));
     if (found && designate) found = found->target;
     if (!found) return fallback(in, text, chain, allow_call);
+    // A parameter that received no argument has no storage; using it is a
+    // wrong-kind error, never a read or write through nothing.
+    if (!found->data && found->type != TYPE_LABEL_0) {
+        in->error_code = ERR_WRONG_TYPE;
+        return nullptr;
+    }
 
     if (found->type == TYPE_STRING && found->aux[1] == 1) found->aux[0] = found->dims[0];
     if (found->indexed) {
