@@ -1,0 +1,11 @@
+' A million arithmetic assignments: mixed operator levels, parentheses,
+' an array element and a constant per line.
+' lines: 2000005
+DIM i, x : INT
+DIM a[4] : INT
+DIM f : DOUBLE
+x = 0
+FOR i = 1 TO 1000000
+  x = (x + i * 3 - a[i % 4]) % 1000 + (i & 7)
+NEXT i
+PRINT x

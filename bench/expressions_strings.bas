@@ -1,0 +1,14 @@
+' String work: two hundred thousand concatenations and comparisons into a
+' string that is cut back before it fills up.
+' lines: 1000005
+DIM i : INT
+DIM s, t : STRING
+s = ""
+t = "ab"
+FOR i = 1 TO 200000
+  s = s + t + "cd"
+  IF s > "abcdabcdabcdabcdabcdabcdabcdabcdabcdabcd" THEN
+    s = "x"
+  END IF
+NEXT i
+PRINT s
