@@ -35,6 +35,17 @@ char* unscramble_program(const unsigned char* image, uint32_t size) {
     return reinterpret_cast<char*>(text);
 }
 
+namespace {
+
+// Every subroutine call nests a run loop and an expression evaluation on the
+// native stack, a few kilobytes per level; 2048 levels fit in the control
+// stack, and sanitizer builds triple the frames.
+constexpr uint32_t RUN_STACK_BYTES = 256u << 20;
+
+void run_interpreter(void* interpreter) { static_cast<Interpreter*>(interpreter)->run(); }
+
+}  // namespace
+
 int run_engine() {
     char directory[ENGINE_DIRECTORY_MAX];
     platform::module_file_name(directory, sizeof directory);
@@ -59,7 +70,7 @@ int run_engine() {
         in->program = program;
         if (in->initialize()) {
             in->engine_directory.assign(directory);
-            in->run();
+            platform::run_with_stack(RUN_STACK_BYTES, run_interpreter, in);
         }
         delete in;
     }

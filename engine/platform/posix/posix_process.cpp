@@ -1,5 +1,6 @@
 // The engine's own executable, the message box and the clocks over POSIX.
 // There is no message box here: its text goes to standard error.
+#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,6 +26,39 @@ size_t module_file_name(char* buffer, size_t capacity) {
 }
 
 char path_separator() { return '/'; }
+
+namespace {
+
+struct StackRun {
+    void (*body)(void*);
+    void* context;
+};
+
+void* run_body(void* argument) {
+    StackRun* r = static_cast<StackRun*>(argument);
+    r->body(r->context);
+    return nullptr;
+}
+
+}  // namespace
+
+// The main thread's stack is fixed by the user's limit (often 8 MB), so the
+// run gets a thread of its own whose stack is reserved, not committed: pages
+// are only used as deep calls reach them. Without a thread the body runs on
+// the main stack.
+void run_with_stack(uint32_t bytes, void (*body)(void*), void* context) {
+    StackRun r{body, context};
+    pthread_attr_t attributes;
+    pthread_t thread;
+    bool started = pthread_attr_init(&attributes) == 0 &&
+                   pthread_attr_setstacksize(&attributes, bytes) == 0 &&
+                   pthread_create(&thread, &attributes, run_body, &r) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started)
+        pthread_join(thread, nullptr);
+    else
+        body(context);
+}
 
 int message_box(const char* text, const char* caption, uint32_t) {
     std::fflush(stdout);

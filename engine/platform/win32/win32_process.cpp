@@ -32,4 +32,8 @@ size_t format_date(char* buffer, size_t capacity, const char*) {
     return 0;
 }
 
+// The engine's stack reserve is set at link time, large enough for the
+// deepest legal recursion, so the body runs on the main thread.
+void run_with_stack(uint32_t, void (*body)(void*), void* context) { body(context); }
+
 }  // namespace platform
