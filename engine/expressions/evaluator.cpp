@@ -482,12 +482,12 @@ bool read_level(Evaluation& ev, char* p, bool inner) {
             unsigned char b1 = static_cast<unsigned char>(p[1]);
             unsigned char b2 = b1 ? static_cast<unsigned char>(p[2]) : 0;
             if (!b1 || !b2) return ev.fail(ERR_MALFORMED);
-            int index = (b1 & 0x1F) * 16 + (b2 - 0xE0);
-            // References beyond the table (the encoding reaches 527) read 0.
+            // A reference beyond the table names no entry: a malformed program.
+            uint32_t value;
+            if (!constant_value(in, constant_index(reinterpret_cast<const unsigned char*>(p)), &value))
+                return ev.fail(ERR_MALFORMED);
             op.kind = OPERAND_NUMBER;
-            op.number = index >= 0 && index < CONSTANT_COUNT
-                            ? static_cast<double>(static_cast<uint32_t>(in->constants[index]))
-                            : 0;
+            op.number = static_cast<double>(value);
             p += 3;
         } else if (is_letter(c) || c == TOKEN_BYTE || c == '#') {
             p = read_name(ev, p, op);
