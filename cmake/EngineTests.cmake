@@ -54,6 +54,20 @@ if(ENGINE_SANITIZE)
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=24")
 endif()
 
+# GoogleTest itself is not under test: built without the sanitizers it
+# compiles in a fraction of the time, and instrumented code may call it.
+if(ENGINE_SANITIZE)
+  foreach(gtest_target gtest gtest_main)
+    if(TARGET ${gtest_target})
+      get_target_property(gtest_options ${gtest_target} COMPILE_OPTIONS)
+      if(gtest_options)
+        list(FILTER gtest_options EXCLUDE REGEX "^-f(no-)?sanitize")
+        set_target_properties(${gtest_target} PROPERTIES COMPILE_OPTIONS "${gtest_options}")
+      endif()
+    endif()
+  endforeach()
+endif()
+
 # Unit tests: one ctest for the whole binary; its own output says which case failed.
 if(TARGET unit_tests)
   if(WIN32)
