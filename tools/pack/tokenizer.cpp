@@ -204,6 +204,12 @@ bool encode_expression(Context& cx, std::string_view s, int column, std::string*
                 i = after;  // the "(" follows the token directly
                 continue;
             }
+        } else if (word.size() > 1 && word.back() == '$' && find_keyword(word, ROLE_FUNCTION)) {
+            // A string function written without parentheses (PRINT INKEY$)
+            // is the bare token, which the engine runs without arguments.
+            append_token(out, find_keyword(word, ROLE_FUNCTION)->code);
+            i = e;
+            continue;
         } else if (const ConstantName* k = find_constant(word)) {
             append_constant(out, k->index);
             i = e;

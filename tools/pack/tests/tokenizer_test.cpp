@@ -101,6 +101,8 @@ TEST(Tokenizer, FunctionsAndConstantsInsideExpressions) {
         {"PRINT MID$(s, 2, 1), LEN(s)", tok(0) + " " + tok(61) + "(s, 2, 1), " + tok(65) + "(s)"},
         {"PRINT SQR(ABS(-4))", tok(0) + " " + tok(104) + "(" + tok(101) + "(-4))"},
         {"PRINT TIMER()", tok(0) + " " + tok(72) + "()"},
+        {"PRINT INKEY$, \"<\" + DATE$", tok(0) + " " + tok(39) + ", \"<\" + " + tok(70)},
+        {"PRINT INKEY, TIMER", tok(0) + " INKEY, TIMER"},
         {"PRINT FILE_STATUS", tok(0) + " " + cref(70)},
         {"IF KEYSTATE(VK_LEFT) < 0 THEN", tok(6) + " " + tok(178) + "(" + cref(424) + ") < 0"},
         {"PRINT CONST(497), const( 0x10 )", tok(0) + " " + cref(497) + ", " + cref(16)},
