@@ -26,9 +26,12 @@ bool read_unsigned_decimal64(const char* text, uint64_t* value, const char** end
 }
 
 bool read_decimal64(const char* text, int64_t* value, const char** end) {
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
     uint64_t v = 0;
-    if (!read_unsigned_decimal64(text, &v, end) || v > static_cast<uint64_t>(INT64_MAX)) return false;
-    *value = static_cast<int64_t>(v);
+    uint64_t limit = static_cast<uint64_t>(INT64_MAX) + (negative ? 1 : 0);
+    if (!read_unsigned_decimal64(text, &v, end) || v > limit) return false;
+    *value = static_cast<int64_t>(negative ? 0 - v : v);
     return true;
 }
 

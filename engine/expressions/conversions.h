@@ -26,9 +26,11 @@ inline int32_t truncate_to_int32(double value) {
 // instead of being undefined.
 float to_float(double value);
 
-// Reads the decimal digits at [text] as a signed 64-bit integer into
-// [value]; [end] (when given) receives the first byte after them. False when
-// the digits do not fit, which callers refuse as a malformed literal.
+// Reads the decimal digits at [text], after an optional sign, as a signed
+// 64-bit integer into [value]; [end] (when given) receives the first byte
+// after them. False when the number does not fit, which callers refuse as a
+// malformed literal. (A call inside an expression hands a negative whole
+// argument on as signed decimal text.)
 bool read_decimal64(const char* text, int64_t* value, const char** end);
 // As read_decimal64 for the unsigned 64-bit range.
 bool read_unsigned_decimal64(const char* text, uint64_t* value, const char** end);

@@ -12,6 +12,7 @@ k = 10
 PRINT bump(k) + k
 PRINT -seven
 PRINT (seven)
+PRINT twice(-1), twice(-2147483648 / 2), twice(1 - 4)
 END
 SUB twice
   RETURN n * 2
