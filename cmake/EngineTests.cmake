@@ -88,6 +88,12 @@ if(WIN32)
            COMMAND "${CMAKE_SOURCE_DIR}/scripts/check-imports" $<TARGET_FILE:engine>)
 endif()
 
+# The harness checks itself once, in the plain Linux tree.
+if(NOT WIN32 AND NOT ENGINE_SANITIZE)
+  add_test(NAME harness.selftest COMMAND "${CMAKE_SOURCE_DIR}/tests/tools/harness/harness_test")
+  set_tests_properties(harness.selftest PROPERTIES TIMEOUT 60)
+endif()
+
 # End-to-end cases: tests/e2e/<group>/<case>.bas, optionally restricted to one
 # platform by <case>.platforms.
 file(GLOB_RECURSE ENGINE_E2E_CASES CONFIGURE_DEPENDS
