@@ -263,11 +263,10 @@ bool select_element(Interpreter* in, Variable* v, const char* open, const char* 
     const char* piece_end[MAX_DIMENSIONS];
     int given = split_dimensions(open + 1, close, piece_begin, piece_end);
     int64_t index[MAX_DIMENSIONS] = {0, 0, 0};
-    for (int k = 0; k < given; ++k)
-        if (!read_index(in, piece_begin[k], piece_end[k], &index[k])) return false;
-    // Reading the indices may have moved this very record (a[a[1]]), so
-    // nothing of it is trusted before this point.
+    // Each index is checked against its dimension as soon as it is read.
+    // Reading may move this very record's data (a[a[1]]), never its dims.
     for (int k = 0; k < given; ++k) {
+        if (!read_index(in, piece_begin[k], piece_end[k], &index[k])) return false;
         if (index[k] < 0 || index[k] >= v->dims[k]) {
             in->error_code = ERR_INDEX_RANGE;
             return false;

@@ -227,6 +227,9 @@ TEST_F(Symbols, ElementOffsetsAndIndexErrors) {
         {"a[1,1,0]", ERR_INDEX_RANGE}, {"d[5]", ERR_INDEX_RANGE},    {"a[x]", ERR_WRONG_TYPE},
         {"a[u]", ERR_WRONG_TYPE},     {"a[nothing]", ERR_UNKNOWN_NAME}, {"a[1", ERR_MALFORMED},
         {"a[]", ERR_MALFORMED},       {"a[99999999999]", ERR_INDEX_RANGE},
+        // Each index is checked as soon as it is read: a first index out of
+        // range fails before a faulty second one is looked at.
+        {"a[5,x]", ERR_INDEX_RANGE},  {"a[3,nothing]", ERR_INDEX_RANGE}, {"a[x,9]", ERR_WRONG_TYPE},
     };
     for (const Bad& b : bad) EXPECT_EQ(find_error(b.text), b.error) << b.text;
     // An out-of-range index is not retried as a call.
