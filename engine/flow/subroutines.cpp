@@ -309,7 +309,11 @@ Statement* op_call(Interpreter* in, Statement* st) {
         in->error_code = ERR_MALFORMED;
         return nullptr;
     }
-    if (!push_frame(in, static_cast<int32_t>(in->current_line), FRAME_CALL)) {
+    // A RETURN pops its call frame before evaluating its value, so a call
+    // inside that value holds no frame: the active calls are bounded by the
+    // frames the stack could hold, or such a recursion never ends.
+    if (in->scopes.count >= static_cast<uint32_t>(CONTROL_STACK_SLOTS / 2) ||
+        !push_frame(in, static_cast<int32_t>(in->current_line), FRAME_CALL)) {
         in->error_code = ERR_STACK_FULL;
         return nullptr;
     }
