@@ -237,9 +237,8 @@ Statement* op_until(Interpreter* in, Statement* st) {
         ArgValue value;
         if (fetch_arg(in, &value, st, 0, FETCH_NUMBER)) go_on = value.int_value;
     }
-    if (control_pop(in) != FRAME_REPEAT && in->error_code == ERR_NONE) {
-        in->error_code = ERR_UNTIL_WITHOUT_REPEAT;
-    }
+    // A missing REPEAT frame outranks a failed fetch.
+    if (control_pop(in) != FRAME_REPEAT) in->error_code = ERR_UNTIL_WITHOUT_REPEAT;
     int32_t repeat_line = control_pop(in);
     // A failed UNTIL stays on its own line so the error box names it.
     if (in->error_code != ERR_NONE) return nullptr;

@@ -76,6 +76,7 @@ TEST_F(FlowTest, MismatchedBlocksFailWithTheirCodes) {
         {"CASE ELSE without SELECT", tok(52), ERR_CASE_WITHOUT_SELECT},
         {"END SELECT without SELECT", tok(43), ERR_END_SELECT_WITHOUT_SELECT},
         {"UNTIL without REPEAT", tok(79), ERR_UNTIL_WITHOUT_REPEAT},
+        {"UNTIL with a string and no REPEAT", tok(79) + " \"x\"", ERR_UNTIL_WITHOUT_REPEAT},
         {"REPEAT without UNTIL", tok(78), ERR_REPEAT_WITHOUT_UNTIL},
         {"WHILE without WEND", tok(4) + " 1", ERR_WHILE_WITHOUT_WEND},
         {"SELECT without END SELECT", tok(41) + " x", ERR_SELECT_WITHOUT_END},
@@ -126,6 +127,15 @@ TEST_F(FlowTest, RepeatFrameAndUntilWithoutArgumentEndsTheLoop) {
     ASSERT_NE(run_line(2), nullptr);
     EXPECT_EQ(in.control_top, 0u);
     EXPECT_EQ(in.current_line, 2u);
+}
+
+TEST_F(FlowTest, UntilWithAFailedFetchKeepsItsCodeAndDropsTheFrame) {
+    load({tok(78), tok(79) + " \"x\""});
+    ASSERT_NE(run_line(0), nullptr);
+    EXPECT_EQ(run_line(1), nullptr);
+    EXPECT_EQ(in.error_code, ERR_NUMBER_REQUIRED);
+    EXPECT_EQ(in.control_top, 0u);
+    EXPECT_EQ(in.current_line, 1u);
 }
 
 TEST_F(FlowTest, RepeatWithAnArgumentIsMalformed) {
