@@ -62,7 +62,9 @@ void Interpreter::on_run_end() {
 void Interpreter::on_run_begin() {}
 
 bool Interpreter::initialize() {
-    if (prepared) {
+    // A failed label scan clears prepared but keeps its run state, which a
+    // new initialisation must release as well.
+    if (prepared || statement) {
         release_run_state(nullptr);
         prepared = 0;
     }

@@ -171,6 +171,13 @@ TEST_F(Run, AFailedLabelScanEndsWithoutABox) {
     int begins = in.begins;
     EXPECT_FALSE(in.run());
     EXPECT_EQ(in.begins, begins);
+    // Initialising again starts from a clean run state: the system
+    // variables of the first initialisation are gone, not duplicated.
+    ASSERT_TRUE(in.initialize());
+    EXPECT_EQ(in.prepared, 1u);
+    size_t names = 0;
+    for (Variable* v = &in.system_stdout; v; v = v->next) ++names;
+    EXPECT_EQ(names, 9u);
 }
 
 TEST_F(Run, TheRunStartsWithACleanErrorCode) {
