@@ -453,8 +453,7 @@ bool read_level(Evaluation& ev, char* p, bool inner) {
             break;
         }
         if (c == ')') {
-            if (!inner) return ev.fail(ERR_MALFORMED);  // ) without (
-            lv.close = p;
+            lv.close = p;  // at the outermost level, a ) without ( ends the text
             break;
         }
         if (lv.operator_count < lv.operand_count) {
@@ -754,7 +753,10 @@ double evaluate(Interpreter* in, const char* text, bool* stopped) {
         return ev.failed ? 0 : value;
     }
     if (lv.result_marker[0] == MARKER_STRING) {
-        int n = lv.result_index[0] - 1;
+        // A list gives its last string (names passed on by name are no value).
+        int r = lv.result_count - 1;
+        while (lv.result_marker[r] != MARKER_STRING) --r;
+        int n = lv.result_index[r] - 1;
         set_string0(in, ev.temps.strings[n], ev.temps.lengths[n]);
         in->string_result = 1;
     } else {

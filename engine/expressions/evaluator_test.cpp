@@ -283,7 +283,6 @@ TEST_F(Evaluator, MalformedTextsFail) {
         {"1 2", 0, nullptr, ERR_MALFORMED},
         {"1 +", 0, nullptr, ERR_MALFORMED},
         {"(1 + 2", 0, nullptr, ERR_MALFORMED},
-        {"1 + 2)", 0, nullptr, ERR_MALFORMED},
         {"arr[(1 + 2]", 0, nullptr, ERR_MALFORMED},
         {"\x04\x01", 0, nullptr, ERR_MALFORMED},
         {"\x05\x09 + 1", 0, nullptr, ERR_MALFORMED},
@@ -293,6 +292,35 @@ TEST_F(Evaluator, MalformedTextsFail) {
         {"a(1)", 0, nullptr, ERR_MALFORMED},
         {"nosuch(1)", 0, nullptr, ERR_UNKNOWN_NAME},
         {std::string(1100, '1'), 0, nullptr, ERR_MALFORMED},
+    };
+    for (const Case& c : cases) check(*this, c);
+}
+
+// The outermost level, like every other, ends at its first ): what follows
+// a ) without ( is not read.
+TEST_F(Evaluator, StrayClosingParenthesisEndsTheOutermostLevel) {
+    const Case cases[] = {
+        {"1 + 2)", 3, nullptr, 0},
+        {"1 + 2) * 10", 3, nullptr, 0},
+        {"(1 + 2)) * 10", 3, nullptr, 0},
+        {"s1 + s2) + \"x\"", 0, "abcd", 0},
+        {"\")\" + s1) + s2", 0, ")ab", 0},
+        {"a)", 4, nullptr, 0},
+        {")", 0, nullptr, ERR_MALFORMED},
+        {"1 +) 2", 0, nullptr, ERR_MALFORMED},
+    };
+    for (const Case& c : cases) check(*this, c);
+}
+
+// A list at the outermost level gives its last element: the last number, or
+// for a list that starts with a string, its last string.
+TEST_F(Evaluator, OutermostListGivesItsLastElement) {
+    const Case cases[] = {
+        {"1 + 1, 5", 5, nullptr, 0},
+        {"\"a\" + \"b\", \"c\"", 0, "c", 0},
+        {"\"s\" + s1, 7, s2 + \"!\", 8", 0, "cd!", 0},
+        {"\"a\", x", 0, "a", 0},
+        {"4, \"z\"", 4, nullptr, 0},
     };
     for (const Case& c : cases) check(*this, c);
 }
