@@ -147,7 +147,21 @@ bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
             in->error_code = ERR_WRONG_TYPE;
             return false;
         }
+        // A single STRING parameter given one string of an array shares that
+        // string alone: with the array's base its bare name would be the
+        // array's first string.
+        bool one_string = p->type == TYPE_STRING && !is_array_parameter(p) && source->aux[1] > 1;
         take_over(p, source->data);
+        if (one_string) {
+            int32_t row = source->aux[1];
+            p->base = source->data;
+            p->dims[0] = row;
+            p->dims[1] = p->dims[2] = 0;
+            p->aux[0] = row;
+            p->aux[1] = 1;
+            p->count = static_cast<uint32_t>(row);
+            return true;
+        }
         p->base = source->base;
         std::memcpy(p->dims, source->dims, sizeof p->dims);
         std::memcpy(p->aux, source->aux, sizeof p->aux);
