@@ -64,16 +64,6 @@ CallValue pick_up_result(Interpreter* in, int32_t result_type) {
     return v;
 }
 
-void build_routine_call(Statement* st, const Variable* routine, const char* name) {
-    st->code = routine->foreign ? CODE_CALL_FOREIGN : CODE_CALL;
-    set_argument_text(st->args[0], name, static_cast<uint32_t>(std::strlen(name)));
-    st->kinds[0] = ARG_NAME;
-    st->arg_count = 1;
-    st->raw_text = st->args[0];
-    st->result_type = NO_RESULT;
-    st->file_output = 0;
-}
-
 int build_call(Interpreter* in, const char* token, const char* markers,
                const ExpressionTemporaries* temps, Statement* st) {
     st->result_type = NO_RESULT;

@@ -34,7 +34,3 @@ CallValue pick_up_result(Interpreter* in, int32_t result_type);
 // when the name is not a routine, or as set by the lookup).
 int build_call(Interpreter* in, const char* token, const char* markers,
                const ExpressionTemporaries* temps, Statement* st);
-
-// Makes [st] the call of routine [routine] (a LABEL_0, named [name]) without
-// arguments: code 44, or 120 for a foreign routine, the name as argument 0.
-void build_routine_call(Statement* st, const Variable* routine, const char* name);

@@ -707,9 +707,14 @@ double resolve_final_name(Evaluation& ev) {
     }
     Operand op{};
     if (v->type == TYPE_LABEL_0) {
+        // The name text runs as a line of its own: words after the name
+        // become the routine's arguments.
         Statement* st = call_statement(ev);
         if (!st) return 0;
-        build_routine_call(st, v, name);
+        if (!decode_statement(in, st, name)) {
+            ev.fail_passed_on();
+            return 0;
+        }
         if (!run_call(ev, st, op)) return 0;
     } else if (!variable_operand(ev, v, op)) {
         return 0;
