@@ -353,7 +353,11 @@ void store_result(Interpreter* in, int32_t result_type, const platform::ForeignR
         case TYPE_STRING: {
             Variable* s = in->system_string0;
             const char* text = reinterpret_cast<const char*>(static_cast<uintptr_t>(r.eax));
-            if (s && text && s->aux[0] > 0) bounded_copy(reinterpret_cast<char*>(s->data), text, s->aux[0] - 1);
+            if (!s || !s->base || !text) break;
+            // The whole capacity, not the view an earlier index may have left.
+            s->data = s->base;
+            if (s->dims[0] > 0) s->aux[0] = s->dims[0];
+            bounded_copy(reinterpret_cast<char*>(s->base), text, s->aux[0] - 1);
             break;
         }
         case TYPE_CHAR:

@@ -307,7 +307,11 @@ Statement* op_read_key(Interpreter* in, Statement* st) {
     platform::console_poll_key(&key);
     char c = 0;
     if (key.key_down) c = key_code_mode ? static_cast<char>(key.virtual_key & 0xFF) : key.character;
-    char* result = reinterpret_cast<char*>(in->system_string0->data);
+    // The whole string, not the view an earlier index may have left.
+    Variable* out = in->system_string0;
+    out->data = out->base;
+    if (out->dims[0] > 0) out->aux[0] = out->dims[0];
+    char* result = reinterpret_cast<char*>(out->base);
     result[0] = c;
     result[1] = '\0';
     st->result_type = TYPE_STRING;

@@ -216,6 +216,15 @@ TEST_F(ConsoleOperations, KeysWithoutAConsoleGiveNothing) {
         EXPECT_EQ(st->result_type, TYPE_STRING);
         EXPECT_STREQ(reinterpret_cast<char*>(in.system_string0->data), "") << args;
     }
+    // A one-character view an earlier index left on SYSTEM_STRING0 does not
+    // take the key: the result is the whole string.
+    Variable* s0 = in.system_string0;
+    std::strcpy(reinterpret_cast<char*>(s0->base), "old");
+    s0->data = s0->base + 2;
+    s0->aux[0] = 1;
+    run(op_read_key, 39, "", nullptr);
+    EXPECT_EQ(s0->data, s0->base);
+    EXPECT_STREQ(reinterpret_cast<char*>(s0->base), "");
     int32_t state = 12345;
     std::memcpy(in.system_int0->data, &state, sizeof state);
     bool ok = false;
