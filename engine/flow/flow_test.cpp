@@ -534,3 +534,62 @@ TEST_F(FlowTest, HandleParametersShareTheCallersValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// RETURN leaves its value in the system variable of its type and its type
+// on the calling statement; a value of another kind, or none, leaves 99.
+TEST_F(FlowTest, ReturnValuesReachTheCallingStatementByType) {
+    struct Case {
+        const char* value;
+        uint8_t result_type;
+    } cases[] = {
+        {"5", TYPE_INT},           {"w", TYPE_INT},         {"\"text\"", TYPE_STRING},
+        {"1.5", TYPE_FLOAT},       {"d", TYPE_DOUBLE},      {"big", TYPE_INT64},
+        {"ubig", TYPE_UINT64},     {"", NO_RESULT},         {"SYSTEM_STDOUT0", NO_RESULT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(in.initialize());
+        std::string ret = tok(45);
+        if (*c.value) ret += std::string(" ") + c.value;
+        load({tok(44) + " f", tok(22), "f:", ret});
+        Variable* w = create_variable(&in, "w", TYPE_WORD, 1, nullptr);
+        Variable* d = create_variable(&in, "d", TYPE_DOUBLE, 1, nullptr);
+        Variable* big = create_variable(&in, "big", TYPE_INT64, 1, nullptr);
+        Variable* ubig = create_variable(&in, "ubig", TYPE_UINT64, 1, nullptr);
+        ASSERT_TRUE(w && d && big && ubig);
+        const uint16_t seven = 7;
+        const double half = 0.5;
+        const int64_t wide = -(int64_t{1} << 40);
+        std::memcpy(w->data, &seven, sizeof seven);
+        std::memcpy(d->data, &half, sizeof half);
+        std::memcpy(big->data, &wide, sizeof wide);
+        std::memcpy(ubig->data, &wide, sizeof wide);
+
+        ASSERT_NE(run_line(0), nullptr) << int(in.error_code);
+        EXPECT_EQ(in.error_code, ERR_NONE);
+        EXPECT_EQ(in.current_line, 0u);  // back on the calling line
+        EXPECT_EQ(in.control_top, 0u);
+        ASSERT_EQ(in.statement->result_type, c.result_type);
+        int32_t i = 0;
+        float f = 0;
+        double dv = 0;
+        int64_t l = 0;
+        std::memcpy(&i, in.system_int0->data, sizeof i);
+        std::memcpy(&f, in.system_float0->data, sizeof f);
+        std::memcpy(&dv, in.system_double0->data, sizeof dv);
+        std::memcpy(&l, in.system_int64->data, sizeof l);
+        switch (c.result_type) {
+        case TYPE_INT: EXPECT_EQ(i, c.value[0] == 'w' ? 7 : 5); break;
+        case TYPE_STRING: EXPECT_STREQ(reinterpret_cast<char*>(in.system_string0->base), "text"); break;
+        case TYPE_FLOAT: EXPECT_EQ(f, 1.5f); break;
+        case TYPE_DOUBLE: EXPECT_EQ(dv, 0.5); break;
+        case TYPE_INT64:
+        case TYPE_UINT64: EXPECT_EQ(l, wide); break;
+        default: EXPECT_EQ(i, 0); break;
+        }
+    }
+}
+
+}  // namespace
