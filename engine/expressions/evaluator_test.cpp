@@ -269,6 +269,16 @@ TEST_F(Evaluator, StringsJoinAndCompareLeftToRight) {
     for (const Case& c : cases) check(*this, c);
 }
 
+// A joined text longer than SYSTEM_STRING0 holds is cut to its 65535
+// characters, in a level and when the final result is a lone name.
+TEST_F(Evaluator, LongJoinsAreCutToSystemString0) {
+    Variable* lt = make("lt[30000]", TYPE_ISTRING);
+    std::memset(lt->base, 'x', 30000);
+    check(*this, {"lt + lt + lt", 0, std::string(65535, 'x').c_str(), 0});
+    check(*this, {"(lt + lt) + (lt + \"y\")", 0, std::string(65535, 'x').c_str(), 0});
+    check(*this, {"lt", 0, std::string(30000, 'x').c_str(), 0});
+}
+
 // Malformed texts fail with a code and never loop or read past the text.
 TEST_F(Evaluator, MalformedTextsFail) {
     const Case cases[] = {
