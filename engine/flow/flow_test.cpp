@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -590,6 +591,52 @@ TEST_F(FlowTest, ReturnValuesReachTheCallingStatementByType) {
         default: EXPECT_EQ(i, 0); break;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The comparison selector "=" case text must fit the 256-byte work text whole;
+// one character more is refused rather than cut.
+TEST_F(FlowTest, SelectComparisonFitsTheWorkTextOrIsRefused) {
+    for (size_t case_length : {size_t{253}, size_t{254}}) {
+        SCOPED_TRACE(case_length);
+        ASSERT_TRUE(in.initialize());
+        std::string case_text = std::string(case_length - 1, ' ') + "1";
+        load({tok(41) + " x", tok(42) + case_text, tok(22), tok(43)});
+        Variable* x = create_variable(&in, "x", TYPE_INT, 1, nullptr);
+        ASSERT_NE(x, nullptr);
+        const int32_t one = 1;
+        std::memcpy(x->data, &one, sizeof one);
+        Statement* done = run_line(0);
+        if (case_length == 253) {
+            ASSERT_NE(done, nullptr) << int(in.error_code);
+            EXPECT_EQ(in.current_line, 1u);  // the body after the matching case
+        } else {
+            EXPECT_EQ(done, nullptr);
+            EXPECT_EQ(in.error_code, ERR_MALFORMED);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// NaN compares unordered with zero and counts as false, like zero.
+TEST_F(FlowTest, NanConditionsAreFalse) {
+    load({tok(4) + " d", tok(5), tok(6) + " d", tok(7), tok(6) + " d " + then_marker() + tok(22)});
+    Variable* d = create_variable(&in, "d", TYPE_DOUBLE, 1, nullptr);
+    ASSERT_NE(d, nullptr);
+    const double nan = std::nan("");
+    std::memcpy(d->data, &nan, sizeof nan);
+    ASSERT_NE(run_line(0), nullptr);
+    EXPECT_EQ(in.current_line, 1u);  // past WEND
+    EXPECT_EQ(in.control_top, 0u);
+    ASSERT_NE(run_line(2), nullptr);
+    EXPECT_EQ(in.current_line, 3u);  // past END IF
+    EXPECT_NE(run_line(4), nullptr);  // the END is not run
 }
 
 }  // namespace
