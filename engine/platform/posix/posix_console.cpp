@@ -89,8 +89,13 @@ bool enter_key_mode() {
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
+    // Marked first: a signal that lands while the mode changes must still
+    // find something to restore.
     state.key_mode = 1;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+        state.key_mode = 0;
+        return false;
+    }
     return true;
 }
 

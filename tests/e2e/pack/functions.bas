@@ -1,7 +1,9 @@
-; Function keywords become tokens only when "(" follows them.
-DIM INT_COUNT : INT
-INT_COUNT = INT(7.9)
-PRINT INT_COUNT
-s$ = LEFT$("hello", 2) + right("abc", 1)
+; Function keywords become tokens only when "(" follows them, so a type
+; name or a variable spelled like one stays text; a string function may
+; also stand without parentheses.
+DIM INKEY_COUNT : INT
+INKEY_COUNT = KEYSTATE(VK_LEFT) + 3
+PRINT INKEY_COUNT
+s$ = "[" + INKEY$(0) + "]" + INKEY$
 PRINT s$
-PRINT "INT(3) stays text"
+PRINT "INKEY$(0) stays text"

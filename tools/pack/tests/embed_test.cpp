@@ -15,7 +15,7 @@ namespace {
 using pack::Resource;
 using pack::ResourceKey;
 
-const std::string PROGRAM = std::string("\xFF\xE0\xE0 \"secret words here\"\r\n", 27) + std::string(1, '\0');
+const std::string PROGRAM = std::string("\xFF\xE0\xE0 \"secret words here\"\r\n") + std::string(1, '\0');
 
 std::string unscramble(std::string bytes) {
     unsigned char key[IMAGE_KEY_SIZE];
