@@ -60,7 +60,7 @@ void load_table() {
         std::memcmp(trailer + 8, TABLE_MAGIC, 8) == 0) {
         uint32_t count = get32(trailer);
         uint32_t size = get32(trailer + 4);
-        if (size >= TRAILER_SIZE && static_cast<off_t>(size) <= st.st_size) {
+        if (size >= TRAILER_SIZE && static_cast<uint64_t>(size) <= static_cast<uint64_t>(st.st_size)) {
             uint32_t body = size - TRAILER_SIZE;
             unsigned char* bytes = static_cast<unsigned char*>(std::malloc(body ? body : 1));
             if (bytes && read_exact(fd, bytes, body, st.st_size - size) && table_is_sound(bytes, body, count)) {
