@@ -123,7 +123,9 @@ Variable* declare_foreign(Interpreter* in, const char* name, const char* export_
             return nullptr;
         }
         bounded_copy(text, export_name, static_cast<int32_t>(EXPORT_NAME_SIZE - 1));
-        routine->data = reinterpret_cast<unsigned char*>(text);
+        // Also the base: a name with a bracket makes the record indexed, and
+        // lookups and teardown put data back to base.
+        routine->data = routine->base = reinterpret_cast<unsigned char*>(text);
         routine->count = 1;  // so that teardown frees the export name
     }
     routine->foreign = 1;
