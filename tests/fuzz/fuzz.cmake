@@ -1,0 +1,35 @@
+# The robustness harness: many malformed programs run in one sanitizer-built
+# process. Built and registered in the sanitizer tree only, where a fault
+# shows as a report instead of passing unnoticed.
+if(ENGINE_SANITIZE AND NOT WIN32)
+  add_executable(fuzz_engine ${CMAKE_CURRENT_LIST_DIR}/fuzz_engine.cpp)
+  target_link_libraries(fuzz_engine PRIVATE engine_lib)
+
+  # The corpus: every end-to-end case, example and seed program, tokenised.
+  file(GLOB_RECURSE FUZZ_SEED_SOURCES CONFIGURE_DEPENDS
+       "${CMAKE_SOURCE_DIR}/tests/e2e/*.bas"
+       "${CMAKE_SOURCE_DIR}/examples/*.bas"
+       "${CMAKE_CURRENT_LIST_DIR}/seeds/*.bas")
+  set(FUZZ_CORPUS "${CMAKE_BINARY_DIR}/fuzz/corpus")
+  add_custom_command(
+    OUTPUT "${CMAKE_BINARY_DIR}/fuzz/corpus.stamp"
+    COMMAND ${CMAKE_COMMAND} -DPACK=$<TARGET_FILE:pack> -DOUT=${FUZZ_CORPUS}
+            -DROOT=${CMAKE_SOURCE_DIR}
+            -P ${CMAKE_CURRENT_LIST_DIR}/tokenize_corpus.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_BINARY_DIR}/fuzz/corpus.stamp"
+    DEPENDS pack ${FUZZ_SEED_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/tokenize_corpus.cmake
+    COMMENT "Tokenising the fuzz corpus")
+  add_custom_target(fuzz_corpus ALL DEPENDS "${CMAKE_BINARY_DIR}/fuzz/corpus.stamp")
+  add_dependencies(fuzz_engine fuzz_corpus foreign_probe)
+
+  enable_testing()
+  # A short, fixed selection of cases; longer runs: tests/fuzz/run.
+  add_test(NAME fuzz.asan.short
+           COMMAND fuzz_engine --cases 400 --seed 1 --corpus ${FUZZ_CORPUS}
+                   --out ${CMAKE_BINARY_DIR}/fuzz)
+  set_tests_properties(fuzz.asan.short PROPERTIES
+      TIMEOUT 120
+      LABELS "fuzz;asan"
+      WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=23:detect_stack_use_after_return=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=24")
+endif()
