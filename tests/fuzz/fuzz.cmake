@@ -5,11 +5,13 @@ if(ENGINE_SANITIZE AND NOT WIN32)
   add_executable(fuzz_engine ${CMAKE_CURRENT_LIST_DIR}/fuzz_engine.cpp)
   target_link_libraries(fuzz_engine PRIVATE engine_lib)
 
-  # The corpus: every end-to-end case, example and seed program, tokenised.
+  # The corpus: every end-to-end case, example and seed program, tokenised,
+  # and the seeds written directly in tokenised form.
   file(GLOB_RECURSE FUZZ_SEED_SOURCES CONFIGURE_DEPENDS
        "${CMAKE_SOURCE_DIR}/tests/e2e/*.bas"
        "${CMAKE_SOURCE_DIR}/examples/*.bas"
-       "${CMAKE_CURRENT_LIST_DIR}/seeds/*.bas")
+       "${CMAKE_CURRENT_LIST_DIR}/seeds/*.bas"
+       "${CMAKE_CURRENT_LIST_DIR}/seeds/*.bin")
   set(FUZZ_CORPUS "${CMAKE_BINARY_DIR}/fuzz/corpus")
   add_custom_command(
     OUTPUT "${CMAKE_BINARY_DIR}/fuzz/corpus.stamp"
@@ -25,7 +27,7 @@ if(ENGINE_SANITIZE AND NOT WIN32)
   enable_testing()
   # A short, fixed selection of cases; longer runs: tests/fuzz/run.
   add_test(NAME fuzz.asan.short
-           COMMAND fuzz_engine --cases 400 --seed 1 --corpus ${FUZZ_CORPUS}
+           COMMAND fuzz_engine --cases 2000 --seed 1 --corpus ${FUZZ_CORPUS}
                    --out ${CMAKE_BINARY_DIR}/fuzz)
   set_tests_properties(fuzz.asan.short PROPERTIES
       TIMEOUT 120

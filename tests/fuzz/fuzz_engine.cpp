@@ -86,6 +86,7 @@ Statement* counting_operation(Interpreter* in, Statement* st) {
 
 struct FuzzInterpreter : Interpreter {
     uint8_t final_error = 0;
+    uint32_t final_line = 0;
     FuzzInterpreter() {
         for (int i = 0; i < HANDLER_SLOTS; ++i) {
             originals[i] = handlers[i];
@@ -93,7 +94,10 @@ struct FuzzInterpreter : Interpreter {
         }
     }
     // No error box: the code is kept for the summary.
-    void on_run_end() override { final_error = error_code; }
+    void on_run_end() override {
+        final_error = error_code;
+        final_line = current_source_line() + 1u;
+    }
 };
 
 // The case being run, for the death callback and the time limit.
@@ -121,6 +125,7 @@ void on_alarm(int) {
 
 struct RunResult {
     uint8_t error = 0;
+    uint32_t line = 0;
     bool exhausted = false;
 };
 
@@ -146,6 +151,7 @@ RunResult run_program(const std::string& image) {
         platform::run_with_stack(RUN_STACK_BYTES, run_body, &context);
     }
     result.error = in->final_error;
+    result.line = in->final_line;
     result.exhausted = exhausted;
     delete in;
     std::free(text);
@@ -417,7 +423,34 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
         lines.insert(lines.begin() + r.below(lines.size() + 1), add.begin(), add.end());
     }
     int mutations = lines.empty() ? 0 : r.below(6);
-    for (int i = 0; i < mutations; ++i) mutate_line(r, lines[r.below(lines.size())]);
+    for (int i = 0; i < mutations && !lines.empty(); ++i) {
+        std::string& line = lines[r.below(lines.size())];
+        switch (r.below(10)) {
+        case 0:  // another statement in the same place: blocks lose or gain partners
+            if (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xFF)
+                line.replace(0, 3, token(BOUND_CODES[r.below(sizeof BOUND_CODES / sizeof *BOUND_CODES)]));
+            break;
+        case 1:  // a line dropped
+            lines.erase(lines.begin() + r.below(lines.size()));
+            break;
+        case 2: {  // a line moved
+            size_t from = r.below(lines.size());
+            std::string moved = lines[from];
+            lines.erase(lines.begin() + from);
+            lines.insert(lines.begin() + r.below(lines.size() + 1), moved);
+            break;
+        }
+        case 3: {  // an argument replaced by a random expression
+            size_t comma = line.find(',', r.below(line.size() + 1));
+            size_t from = line.rfind(' ', comma == std::string::npos ? line.size() : comma);
+            if (from != std::string::npos)
+                line = line.substr(0, from + 1) + random_expression(r) +
+                       (comma == std::string::npos ? "" : line.substr(comma));
+            break;
+        }
+        default: mutate_line(r, line); break;
+        }
+    }
     if (lines.empty()) lines = hostile_lines(r);
     return join(r, lines);
 }
@@ -557,6 +590,10 @@ int main(int argc, char** argv) {
             write_current();
             return 1;
         }
+        if (!replay.empty() || verbose)
+            std::fprintf(report, "  %s\n", result.exhausted ? "stopped by the statement budget"
+                                         : ("error " + std::to_string(result.error) + " on line " +
+                                            std::to_string(result.line)).c_str());
         if (result.exhausted) ++stopped;
         else ++by_error[result.error];
     }

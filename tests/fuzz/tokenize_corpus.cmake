@@ -15,3 +15,11 @@ foreach(source IN LISTS SOURCES)
     file(REMOVE "${OUT}/${group}.${name}.tok")
   endif()
 endforeach()
+
+# Seeds already in their tokenised form, with bytes no source could give,
+# go in as they are.
+file(GLOB RAW_SEEDS "${ROOT}/tests/fuzz/seeds/*.bin")
+foreach(seed IN LISTS RAW_SEEDS)
+  get_filename_component(name "${seed}" NAME_WE)
+  file(COPY_FILE "${seed}" "${OUT}/seeds.${name}.tok")
+endforeach()
