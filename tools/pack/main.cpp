@@ -110,23 +110,23 @@ std::string default_engine(pack::Target target) {
 }
 
 // NAME,TYPE=FILE
-bool load_extra_resource(const std::string& spec, pack::Resource* out, std::string* where, std::string* why) {
-    *where = "--resource " + spec;
-    size_t comma = spec.find(',');
-    size_t eq = spec.find('=', comma == std::string::npos ? 0 : comma);
+bool load_extra_resource(const std::string& option_text, pack::Resource* out, std::string* where, std::string* why) {
+    *where = "--resource " + option_text;
+    size_t comma = option_text.find(',');
+    size_t eq = option_text.find('=', comma == std::string::npos ? 0 : comma);
     if (comma == std::string::npos || eq == std::string::npos) {
         *why = "expected NAME,TYPE=FILE";
         return false;
     }
-    if (!pack::parse_resource_key(spec.substr(0, comma), &out->name)) {
+    if (!pack::parse_resource_key(option_text.substr(0, comma), &out->name)) {
         *why = "the name must be a number up to 65535 or a printable text";
         return false;
     }
-    if (!pack::parse_resource_key(spec.substr(comma + 1, eq - comma - 1), &out->type)) {
+    if (!pack::parse_resource_key(option_text.substr(comma + 1, eq - comma - 1), &out->type)) {
         *why = "the type must be a number up to 65535, a standard type name or a printable text";
         return false;
     }
-    std::string file = spec.substr(eq + 1);
+    std::string file = option_text.substr(eq + 1);
     if (!pack::read_file(file, &out->bytes, why)) {
         *where = file;
         return false;
@@ -137,10 +137,10 @@ bool load_extra_resource(const std::string& spec, pack::Resource* out, std::stri
 int embed(const Options& o, const std::string& program) {
     if (o.output.empty()) return usage("-o OUT is required");
     std::vector<pack::Resource> extra;
-    for (const std::string& spec : o.resources) {
+    for (const std::string& option_text : o.resources) {
         pack::Resource r;
         std::string where, why;
-        if (!load_extra_resource(spec, &r, &where, &why)) return fail(where, why);
+        if (!load_extra_resource(option_text, &r, &where, &why)) return fail(where, why);
         for (const pack::Resource& e : extra)
             if (e.type == r.type && e.name == r.name) return fail(where, "the same name and type is given twice");
         extra.push_back(std::move(r));
