@@ -131,3 +131,9 @@ foreach(case_path IN LISTS ENGINE_E2E_CASES)
     set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED wine)
   endif()
 endforeach()
+
+# The examples of docs/language.md, run and compared with what the document shows.
+include(${CMAKE_SOURCE_DIR}/tests/docs/docs_tests.cmake)
+
+# The packer's extra resources, looked up through Wine's resource API.
+include(${CMAKE_SOURCE_DIR}/tests/tools/resources/resources.cmake)
