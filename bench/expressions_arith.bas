@@ -1,6 +1,6 @@
 ' A million arithmetic assignments: mixed operator levels, parentheses,
 ' an array element and a constant per line.
-' lines: 2000005
+' lines: 2000006
 DIM i, x : INT
 DIM a[4] : INT
 DIM f : DOUBLE

@@ -1,6 +1,6 @@
 ' String work: two hundred thousand concatenations and comparisons into a
 ' string that is cut back before it fills up.
-' lines: 1000005
+' lines: 999986
 DIM i : INT
 DIM s, t : STRING
 s = ""

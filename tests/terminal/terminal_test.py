@@ -291,12 +291,17 @@ def case_keys_code_mode(pane):
 def case_keys_char_mode(pane):
     pane.wait_for("READY")
     check("E[]" in pane.screen(), "INKEY$ with nothing pending: %r" % pane.screen())
-    pane.keys("Left")  # no character
+    # A key that gives no character shows nothing, so the next key waits a
+    # while: had both arrived together, the second would rightly be
+    # discarded as pending input.
+    pane.keys("Left")
+    time.sleep(0.5)
     pane.keys("a")
     wait_typed(pane, "a")
     pane.keys("Z")
     wait_typed(pane, "aZ")
     pane.keys("Right")
+    time.sleep(0.5)
     pane.keys("7")
     wait_typed(pane, "aZ7")
     interrupt_and_expect_line_mode(pane)
