@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/characters.h"
 #include "core/interpreter.h"
 #include "values/symbols.h"
 
@@ -18,13 +19,6 @@ constexpr uint16_t CODE_CALL_FOREIGN = 120;
 
 // Rewritten call lines up to this size are built on the stack.
 constexpr size_t CALL_TEXT_LOCAL = 512;
-
-bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
-bool is_white(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // The operator characters of a token line's arguments (rule E).
 bool is_operator(unsigned char c) {
@@ -233,7 +227,7 @@ bool decode_call(Interpreter* in, Statement* st, char* line) {
         return false;
     }
     char* s = line;
-    while (*s && *s != ' ' && *s != '(' && *s != '"' && *s != '\t') ++s;
+    while (*s && !is_blank(*s) && *s != '(' && *s != '"') ++s;
     char at_s = *s;
 
     *s = 0;
@@ -340,7 +334,7 @@ bool decode_statement(Interpreter* in, Statement* st, char* line) {
 
 char* skip_blanks(char* text) {
     if (!text) return nullptr;
-    while (*text == ' ' || *text == '\t') ++text;
+    while (is_blank(*text)) ++text;
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/characters.h"
 #include "core/interpreter.h"
 
 namespace {
@@ -11,8 +12,6 @@ namespace {
 constexpr uint16_t CODE_LABEL = 23;
 constexpr uint16_t CODE_SUB = 56;
 constexpr size_t LABEL_NAME_MAX = 37;  // characters kept of a "name:" label
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // One physical line of the text: [start] is its first byte, [end] the byte
 // that ends it (its CR when the line ends with CR LF or with the text's last
@@ -40,15 +39,6 @@ char* statement_start(const PhysicalLine& line) {
     if (p == line.end) return nullptr;
     if (*p == ';' || *p == '\'') return nullptr;
     return p;
-}
-
-bool equals_ignoring_case(const char* text, const char* word) {
-    for (; *text && *word; ++text, ++word) {
-        char a = *text, b = *word;
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return *text == 0 && *word == 0;
 }
 
 }  // namespace
@@ -105,7 +95,7 @@ bool Interpreter::scan_labels() {
             e = line + 3;
         } else {
             e = line;
-            while (*e && *e != ' ' && *e != '\t' && *e != '(') ++e;
+            while (*e && !is_blank(*e) && *e != '(') ++e;
             if (*e == 0) {
                 char* colon = std::strchr(line, ':');
                 if (!colon) continue;
@@ -118,8 +108,8 @@ bool Interpreter::scan_labels() {
         uint16_t code = token ? token_code(reinterpret_cast<unsigned char*>(line)) : 0xFFFF;
         bool colon_form = !token && e > line && e[-1] == ':';
         bool is_label = (token && (code == CODE_LABEL || code == CODE_SUB)) ||
-                        (!token && (equals_ignoring_case(line, "label") ||
-                                    equals_ignoring_case(line, "sub"))) ||
+                        (!token && (equals_upper_word(line, "LABEL") ||
+                                    equals_upper_word(line, "SUB"))) ||
                         colon_form;
         if (!is_label) {
             *e = at_e;
@@ -144,8 +134,7 @@ bool Interpreter::scan_labels() {
             *e = at_e;
             name = skip_blanks(e);
             name_end = name;
-            while (*name_end && *name_end != ' ' && *name_end != '\t' && *name_end != '(')
-                ++name_end;
+            while (*name_end && !is_blank(*name_end) && *name_end != '(') ++name_end;
             at_name_end = *name_end;
             *name_end = 0;
         }

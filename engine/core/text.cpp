@@ -6,13 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-bool is_white(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
+#include "core/characters.h"
 
 // ---------------------------------------------------------------------------
 // GrowableText

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/conversions.h"
 #include "expressions/evaluator.h"
@@ -176,7 +177,7 @@ ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, in
         return nullptr;
     }
     char* text = st->args[index];
-    while (*text == ' ' || *text == '\t') ++text;
+    while (is_blank(*text)) ++text;
     bool ok = false;
     switch (st->kinds[index]) {
         case ARG_NUMBER: ok = fetch_number_literal(in, out, text, mode); break;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/conversions.h"
 #include "expressions/evaluator.h"
@@ -273,7 +274,7 @@ int implicit_type(int kind, const char* value, const char* name) {
 }
 
 const char* skip_blank(const char* text) {
-    while (*text == ' ' || *text == '\t') ++text;
+    while (is_blank(*text)) ++text;
     return text;
 }
 
@@ -289,7 +290,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     char name[ARG_BUFFER_SIZE];
     const char* start = skip_blank(st->args[0]);
     size_t length = std::strlen(start);
-    while (length && (start[length - 1] == ' ' || start[length - 1] == '\t')) --length;
+    while (length && is_blank(start[length - 1])) --length;
     if (length > static_cast<size_t>(ARG_TEXT_MAX)) length = ARG_TEXT_MAX;
     std::memcpy(name, start, length);
     name[length] = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/conversions.h"
 #include "expressions/temporaries.h"
@@ -78,7 +79,7 @@ int build_call(Interpreter* in, const char* token, const char* markers,
         st->raw_text = const_cast<char*>(token);
     } else {
         uint32_t length = static_cast<uint32_t>(markers - token);
-        while (length && (token[length - 1] == ' ' || token[length - 1] == '\t')) --length;
+        while (length && is_blank(token[length - 1])) --length;
         set_argument_text(st->args[0], token, length);
         Variable* routine = resolve_name(in, st->args[0], nullptr, false);
         if (!routine || routine->type != TYPE_LABEL_0) {

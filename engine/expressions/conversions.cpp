@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/characters.h"
+
 float to_float(double value) {
     if (value > FLT_MAX) return static_cast<float>(HUGE_VAL);
     if (value < -FLT_MAX) return static_cast<float>(-HUGE_VAL);
@@ -15,7 +17,7 @@ bool read_unsigned_decimal64(const char* text, uint64_t* value, const char** end
     uint64_t v = 0;
     bool fits = true;
     const char* p = text;
-    for (; *p >= '0' && *p <= '9'; ++p) {
+    for (; is_digit(*p); ++p) {
         unsigned digit = static_cast<unsigned>(*p - '0');
         if (v > (UINT64_MAX - digit) / 10) fits = false;
         else v = v * 10 + digit;

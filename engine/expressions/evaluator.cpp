@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/calls.h"
 #include "expressions/conversions.h"
@@ -116,10 +117,6 @@ struct Evaluation {
     }
     bool out_of_memory() { return fail(ERR_NO_MEMORY); }
 };
-
-bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
-bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // The characters that end a name token outside square brackets.
 bool ends_name(unsigned char c) {
@@ -494,8 +491,7 @@ bool read_level(Evaluation& ev, char* p, bool inner) {
         } else if (c == '@') {
             char* name = p + 1;
             char* end = name;
-            for (; is_named_value_char(static_cast<unsigned char>(*end)); ++end)
-                if (*end >= 'a' && *end <= 'z') *end = static_cast<char>(*end - 'a' + 'A');
+            for (; is_named_value_char(static_cast<unsigned char>(*end)); ++end) *end = ascii_upper(*end);
             char saved = *end;
             *end = 0;
             int32_t value = 0;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
 #include "platform/platform.h"
@@ -30,8 +31,6 @@ constexpr size_t EXPORT_NAME_SIZE = 30;
 constexpr uint32_t RECORD_SLOT = 8;  // buffer bytes per record member
 
 static_assert(FOREIGN_WORDS_MAX == platform::FOREIGN_MAX_WORDS);
-
-inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // Cuts the blanks at both ends of [text] (writing a terminator) and returns
 // its first character.

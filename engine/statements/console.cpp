@@ -8,13 +8,13 @@
 #endif
 #include "statements/console.h"
 
-#include <cctype>
 #include <cstdarg>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
 #include "platform/platform.h"
@@ -198,11 +198,11 @@ int32_t convert_int32(const char* line) {
 // Leading blanks, an optional sign, decimal digits; wraps modulo 2^64.
 uint64_t convert_int64(const char* line) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
-    while (std::isspace(*p)) ++p;
+    while (is_white(*p)) ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     uint64_t v = 0;
-    while (*p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
+    while (is_digit(*p)) v = v * 10 + (*p++ - '0');
     return negative ? 0 - v : v;
 }
 

@@ -1,22 +1,9 @@
 // Interpreter switches reached by programs.
 #include "statements/system.h"
 
+#include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
-
-namespace {
-
-// [text] equals the upper-case [word] without regard to ASCII case.
-bool equals_word(const char* text, const char* word) {
-    for (; *word; ++text, ++word) {
-        char c = *text;
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != *word) return false;
-    }
-    return *text == 0;
-}
-
-}  // namespace
 
 Statement* op_set_implicit_declare(Interpreter* in, Statement* st) {
     if (st->arg_count != 1) {
@@ -26,9 +13,9 @@ Statement* op_set_implicit_declare(Interpreter* in, Statement* st) {
     ArgValue v;
     if (!fetch_arg(in, &v, st, 0, TYPE_STRING)) return nullptr;
     if (!v.text || !*v.text) return st;
-    if (equals_word(v.text, "ON")) {
+    if (equals_upper_word(v.text, "ON")) {
         in->implicit_declare = 1;
-    } else if (equals_word(v.text, "OFF")) {
+    } else if (equals_upper_word(v.text, "OFF")) {
         in->implicit_declare = 0;
     } else {
         in->error_code = ERR_BAD_SWITCH;

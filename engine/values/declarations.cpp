@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
 #include "values/symbols.h"
@@ -22,9 +23,6 @@ constexpr int MAX_RECORD_NESTING = 32;
 // The token of the INT function: a tokeniser may turn the type name INT
 // into it, as it does for foreign routines and anonymous variables.
 constexpr unsigned char INT_TOKEN[] = {0xFF, 0xE6, 0xEB};
-
-inline char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // One declaration line, copied out of its statement so that nothing that
 // runs while the names are created (size expressions with calls, the member
@@ -115,12 +113,12 @@ bool declare(Interpreter* in, const Declaration* d, Variable* chain) {
 // True when the first word of [line] (after blanks) is [word] in any case.
 bool first_word_is(const char* line, const char* word) {
     const char* p = line;
-    while (*word && fold(*p) == *word) {
+    while (*word && ascii_upper(*p) == *word) {
         ++p;
         ++word;
     }
     if (*word) return false;
-    return *p == 0 || *p == ' ' || *p == '=' || *p == '(' || *p == '"' || *p == '\t';
+    return *p == 0 || is_blank(*p) || *p == '=' || *p == '(' || *p == '"';
 }
 
 }  // namespace
@@ -131,7 +129,7 @@ RecordType* find_record_type(Interpreter* in, const char* name) {
     while (t && t->prev) t = t->prev;
     for (; t; t = t->next) {
         int i = 0;
-        while (i < RECORD_TYPE_NAME_MAX && name[i] && fold(name[i]) == fold(t->name[i])) ++i;
+        while (i < RECORD_TYPE_NAME_MAX && name[i] && ascii_upper(name[i]) == ascii_upper(t->name[i])) ++i;
         if (i == RECORD_TYPE_NAME_MAX || (name[i] == 0 && t->name[i] == 0)) return t;
     }
     return nullptr;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/evaluator.h"
 
@@ -21,11 +22,6 @@ constexpr uint64_t STORAGE_LIMIT = 0x7FFFFFF0u;
 // Characters that make an index or size text an expression.
 constexpr char OPERATOR_CHARS[] = "*+-<>|&=~^/(@%";
 
-inline char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
-inline bool is_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-
 // True when [record_name] equals the [len] characters at [text], both cut to
 // the significant length, without regard to case. An empty name matches
 // nothing, so the nameless head of a member chain is never found.
@@ -34,7 +30,7 @@ bool name_matches(const char* record_name, const char* text, size_t len) {
     if (len > NAME_SIGNIFICANT) len = NAME_SIGNIFICANT;
     for (size_t i = 0; i < len; ++i) {
         char a = record_name[i];
-        if (a == 0 || fold(a) != fold(text[i])) return false;
+        if (a == 0 || ascii_upper(a) != ascii_upper(text[i])) return false;
     }
     return record_name[len] == 0;
 }

@@ -2,6 +2,8 @@
 // them.
 #include "values/types.h"
 
+#include "core/characters.h"
+
 const char* const type_name_table[TYPE_COUNT] = {
     "STRING", "CHAR",     "INT",     "FLOAT",   "ARRAY_0", "MEMORY",  "FILE",
     "SYSTEM_0", "LABEL_0", "WINDOW", "DIALOG",  "BFILE",   "ISTRING", "WORD",
@@ -53,18 +55,9 @@ bool is_numeric_type(int type) {
     }
 }
 
-static char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 int find_type_name(const char* name) {
     if (!name) return -1;
-    for (int t = 0; t < TYPE_COUNT; ++t) {
-        const char* a = name;
-        const char* b = type_name_table[t];
-        while (*a && upper_ascii(*a) == *b) {
-            ++a;
-            ++b;
-        }
-        if (*a == 0 && *b == 0) return t;
-    }
+    for (int t = 0; t < TYPE_COUNT; ++t)
+        if (equals_upper_word(name, type_name_table[t])) return t;
     return -1;
 }

@@ -3,14 +3,13 @@
 // own argument form; a line neither form reproduces is refused.
 #include <cstdio>
 
+#include "core/characters.h"
 #include "keywords.h"
 #include "tokenizer.h"
 
 namespace pack {
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 struct Context {
     int line;

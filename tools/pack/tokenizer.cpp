@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/characters.h"
 #include "keywords.h"
 
 namespace pack {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_word_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool is_word_char(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
