@@ -7,15 +7,10 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "core/statement_codes.h"
 #include "values/symbols.h"
 
 namespace {
-
-constexpr uint16_t CODE_IF = 6;
-constexpr uint16_t CODE_ASSIGN = 20;
-constexpr uint16_t CODE_CASE = 42;
-constexpr uint16_t CODE_CALL = 44;
-constexpr uint16_t CODE_CALL_FOREIGN = 120;
 
 // Rewritten call lines up to this size are built on the stack.
 constexpr size_t CALL_TEXT_LOCAL = 512;
@@ -260,11 +255,10 @@ bool decode_call(Interpreter* in, Statement* st, char* line) {
         return false;
     }
 
-    uint16_t code = routine->foreign ? CODE_CALL_FOREIGN : CODE_CALL;
+    const StatementToken token = statement_token(routine->foreign ? CODE_CALL_FOREIGN : CODE_CALL);
     char* w = text;
-    *w++ = static_cast<char>(TOKEN_BYTE);
-    *w++ = static_cast<char>(0xE0 + (code >> 4));
-    *w++ = static_cast<char>(0xE0 + (code & 15));
+    std::memcpy(w, token.bytes, sizeof token.bytes);
+    w += sizeof token.bytes;
     std::memcpy(w, line, name_length);
     w += name_length;
     if (alone) {

@@ -6,11 +6,10 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "core/statement_codes.h"
 
 namespace {
 
-constexpr uint16_t CODE_LABEL = 23;
-constexpr uint16_t CODE_SUB = 56;
 constexpr size_t LABEL_NAME_MAX = 37;  // characters kept of a "name:" label
 
 // One physical line of the text: [start] is its first byte, [end] the byte

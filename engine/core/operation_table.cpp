@@ -1,6 +1,7 @@
 // The binding of every statement code to its operation. Codes the table does
 // not name run as the no-operation; slot 249 holds none.
 #include "core/interpreter.h"
+#include "core/statement_codes.h"
 #include "expressions/assignment.h"
 #include "flow/blocks.h"
 #include "flow/routines.h"
@@ -18,43 +19,43 @@ struct Binding {
     Operation op;
 };
 
-// Codes 7 (END IF), 75 (ENDTYPE) and 218 (the THEN marker) are partners of
-// block scans or markers inside text; they keep the no-operation.
+// END IF, ENDTYPE and the THEN marker are partners of block scans or markers
+// inside text; they keep the no-operation.
 constexpr Binding bindings[] = {
-    {0, op_print},
-    {1, op_input},
-    {2, op_for},
-    {3, op_next},
-    {4, op_while},
-    {5, op_wend},
-    {6, op_if},
-    {13, op_goto},
-    {20, op_assign},
-    {21, op_declare},
-    {22, op_end},
-    {23, op_label},
-    {27, op_set_cursor},
-    {37, op_set_decimals},
-    {39, op_read_key},
-    {41, op_select},
-    {42, op_case},
-    {43, op_end_select},
-    {44, op_call},
-    {45, op_return},
-    {52, op_case},
-    {55, op_else},
-    {56, op_label},
-    {66, op_goto},
-    {74, op_type_block},
-    {78, op_repeat},
-    {79, op_until},
-    {83, op_declare_routine},
-    {86, op_clear_screen},
-    {88, op_set_color},
-    {120, op_call_foreign},
-    {178, op_key_state},
-    {203, op_free_library},
-    {243, op_set_implicit_declare},
+    {CODE_PRINT, op_print},
+    {CODE_INPUT, op_input},
+    {CODE_FOR, op_for},
+    {CODE_NEXT, op_next},
+    {CODE_WHILE, op_while},
+    {CODE_WEND, op_wend},
+    {CODE_IF, op_if},
+    {CODE_GOTO, op_goto},
+    {CODE_ASSIGN, op_assign},
+    {CODE_DECLARE, op_declare},
+    {CODE_END, op_end},
+    {CODE_LABEL, op_label},
+    {CODE_SET_CURSOR, op_set_cursor},
+    {CODE_SET_DECIMALS, op_set_decimals},
+    {CODE_READ_KEY, op_read_key},
+    {CODE_SELECT, op_select},
+    {CODE_CASE, op_case},
+    {CODE_END_SELECT, op_end_select},
+    {CODE_CALL, op_call},
+    {CODE_RETURN, op_return},
+    {CODE_CASE_ELSE, op_case},
+    {CODE_ELSE, op_else},
+    {CODE_SUB, op_label},
+    {CODE_JUMP, op_goto},
+    {CODE_TYPE, op_type_block},
+    {CODE_REPEAT, op_repeat},
+    {CODE_UNTIL, op_until},
+    {CODE_DECLARE_ROUTINE, op_declare_routine},
+    {CODE_CLEAR_SCREEN, op_clear_screen},
+    {CODE_SET_COLOR, op_set_color},
+    {CODE_CALL_FOREIGN, op_call_foreign},
+    {CODE_KEY_STATE, op_key_state},
+    {CODE_FREE_LIBRARY, op_free_library},
+    {CODE_SET_IMPLICIT_DECLARE, op_set_implicit_declare},
 };
 
 struct Table {

@@ -8,14 +8,12 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "core/statement_codes.h"
 #include "expressions/conversions.h"
 #include "expressions/temporaries.h"
 #include "values/symbols.h"
 
 namespace {
-
-constexpr uint16_t CODE_CALL = 44;
-constexpr uint16_t CODE_CALL_FOREIGN = 120;
 
 // Copies [length] bytes of [text] into the argument buffer [buffer], cut to
 // what the buffer holds.

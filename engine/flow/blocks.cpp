@@ -13,18 +13,6 @@
 
 namespace {
 
-constexpr int CODE_FOR = 2;
-constexpr int CODE_WHILE = 4;
-constexpr int CODE_WEND = 5;
-constexpr int CODE_IF = 6;
-constexpr int CODE_END_IF = 7;
-constexpr int CODE_SELECT = 41;
-constexpr int CODE_CASE = 42;
-constexpr int CODE_END_SELECT = 43;
-constexpr int CODE_CASE_ELSE = 52;
-constexpr int CODE_ELSE = 55;
-constexpr int CODE_REPEAT = 78;
-constexpr int CODE_UNTIL = 79;
 constexpr int NO_CODE = -1;
 
 // Embedded statements of a single-line IF up to this length are copied on
@@ -51,7 +39,7 @@ const char* find_marker(const char* text, const unsigned char* marker) {
 
 // A code-6 line opens a block only when it is not a single-line IF.
 inline bool opens_if_block(const char* line) {
-    return find_marker(line + 3, THEN_MARKER) == nullptr;
+    return find_marker(line + 3, THEN_MARKER.bytes) == nullptr;
 }
 
 // Index of the line after the current one where the nesting of [open] and
@@ -98,14 +86,14 @@ bool evaluate_condition(Interpreter* in, const char* text, bool* result) {
 Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marker) {
     char* condition = st->arg_count > 0 ? st->args[0] : nullptr;
     if (condition) {
-        char* cut = const_cast<char*>(find_marker(condition, THEN_MARKER));
+        char* cut = const_cast<char*>(find_marker(condition, THEN_MARKER.bytes));
         if (cut) *cut = '\0';
     }
     bool truth = false;
     if (!evaluate_condition(in, condition ? condition : "", &truth)) return nullptr;
 
     const char* start = then_marker + 3;
-    const char* else_marker = find_marker(start, ELSE_MARKER);
+    const char* else_marker = find_marker(start, ELSE_MARKER.bytes);
     const char* end;
     if (truth) {
         end = else_marker ? else_marker : start + std::strlen(start);
@@ -144,7 +132,7 @@ Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marke
 }  // namespace
 
 Statement* op_if(Interpreter* in, Statement* st) {
-    const char* then_marker = find_marker(st->raw_text, THEN_MARKER);
+    const char* then_marker = find_marker(st->raw_text, THEN_MARKER.bytes);
     if (then_marker) return single_line_if(in, st, then_marker);
 
     bool truth = false;

@@ -3,12 +3,14 @@
 // by scanning the line table forward and counting nesting by statement code.
 #pragma once
 
+#include "core/statement_codes.h"
+
 struct Interpreter;
 struct Statement;
 
 // The three-byte THEN and ELSE markers inside a single-line IF.
-constexpr unsigned char THEN_MARKER[3] = {0xFF, 0xED, 0xEA};
-constexpr unsigned char ELSE_MARKER[3] = {0xFF, 0xE3, 0xE7};
+constexpr StatementToken THEN_MARKER = statement_token(CODE_THEN);
+constexpr StatementToken ELSE_MARKER = statement_token(CODE_ELSE);
 
 Statement* op_if(Interpreter* in, Statement* st);          // 6
 Statement* op_else(Interpreter* in, Statement* st);        // 55

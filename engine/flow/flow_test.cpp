@@ -24,7 +24,7 @@ std::string tok(int code) {
     return t;
 }
 
-std::string then_marker() { return std::string(reinterpret_cast<const char*>(THEN_MARKER), 3); }
+std::string then_marker() { return std::string(reinterpret_cast<const char*>(THEN_MARKER.bytes), 3); }
 
 // An initialised interpreter with a program whose lines are prepared and
 // whose labels are declared; single lines run through their operations.

@@ -16,6 +16,7 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "core/statement_codes.h"
 #include "expressions/arguments.h"
 #include "platform/platform.h"
 #include "values/symbols.h"
@@ -24,8 +25,7 @@ namespace {
 
 constexpr size_t ROUTINE_WORK_SIZE = 255;  // token, blank, parameter text and terminator
 constexpr size_t PARAMETER_TEXT_MAX = ROUTINE_WORK_SIZE - 5;
-constexpr unsigned char DECLARE_TOKEN[3] = {0xFF, 0xE1, 0xE5};
-constexpr unsigned char INT_FUNCTION_TOKEN[3] = {0xFF, 0xE6, 0xEB};  // statement code 107
+constexpr StatementToken DECLARE_TOKEN = statement_token(CODE_DECLARE);
 constexpr size_t LIBRARY_FILE_MAX = sizeof(Variable::library_file) - 1;
 constexpr size_t EXPORT_NAME_SIZE = 30;
 constexpr uint32_t RECORD_SLOT = 8;  // buffer bytes per record member
@@ -102,9 +102,7 @@ int result_type_of(char* text) {
     text = trim(text);
     int type = find_type_name(text);
     if (type >= 0) return type;
-    if (std::memcmp(text, INT_FUNCTION_TOKEN, sizeof INT_FUNCTION_TOKEN) == 0 &&
-        text[sizeof INT_FUNCTION_TOKEN] == '\0')
-        return TYPE_INT;
+    if (is_lone_token(text, CODE_INT_FUNCTION)) return TYPE_INT;
     return -1;
 }
 
@@ -464,10 +462,10 @@ Statement* op_declare_routine(Interpreter* in, Statement* st) {
         return st;
     }
     char work[ROUTINE_WORK_SIZE];
-    std::memcpy(work, DECLARE_TOKEN, sizeof DECLARE_TOKEN);
-    work[sizeof DECLARE_TOKEN] = ' ';
-    std::memcpy(work + sizeof DECLARE_TOKEN + 1, parameters, list_length);
-    work[sizeof DECLARE_TOKEN + 1 + list_length] = '\0';
+    std::memcpy(work, DECLARE_TOKEN.bytes, sizeof DECLARE_TOKEN.bytes);
+    work[sizeof DECLARE_TOKEN.bytes] = ' ';
+    std::memcpy(work + sizeof DECLARE_TOKEN.bytes + 1, parameters, list_length);
+    work[sizeof DECLARE_TOKEN.bytes + 1 + list_length] = '\0';
     Statement* list = in->scratch_statement;
     if (!decode_statement(in, list, work)) return nullptr;
     if (label->foreign) label->aux[1] = list->arg_count;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/interpreter.h"
+#include "core/statement_codes.h"
 #include "expressions/arguments.h"
 #include "flow/control_stack.h"
 #include "values/symbols.h"
@@ -87,7 +88,6 @@ Statement* op_end(Interpreter* in, Statement* st) {
 
 namespace {
 
-constexpr uint16_t CODE_RETURN = 45;
 constexpr uint32_t OWN_STRING_SIZE = 255;
 
 // The body statement of a call. It is allocated here rather than with

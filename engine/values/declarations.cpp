@@ -8,21 +8,15 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "core/statement_codes.h"
 #include "expressions/arguments.h"
 #include "values/symbols.h"
 
 namespace {
 
-constexpr uint16_t CODE_DECLARE = 21;
-constexpr uint16_t CODE_TYPE = 74;
-constexpr uint16_t CODE_END_TYPE = 75;
 // A record type may contain members of other record types, but not itself,
 // directly or through others; nesting deeper than this is refused as well.
 constexpr int MAX_RECORD_NESTING = 32;
-
-// The token of the INT function: a tokeniser may turn the type name INT
-// into it, as it does for foreign routines and anonymous variables.
-constexpr unsigned char INT_TOKEN[] = {0xFF, 0xE6, 0xEB};
 
 // One declaration line, copied out of its statement so that nothing that
 // runs while the names are created (size expressions with calls, the member
@@ -66,7 +60,8 @@ bool read_declaration(const Statement* st, Declaration* d) {
     while (*type_end && !is_blank(*type_end)) ++type_end;
     if (type_end == type) return false;
     copy_trimmed(d->type_name, type, type_end);
-    if (std::memcmp(d->type_name, INT_TOKEN, sizeof INT_TOKEN) == 0 && d->type_name[3] == 0)
+    // A tokeniser may turn the type name INT into the INT function's token.
+    if (is_lone_token(d->type_name, CODE_INT_FUNCTION))
         std::strcpy(d->type_name, "INT");
     d->count = st->arg_count;
     for (int i = 0; i < d->count; ++i) {

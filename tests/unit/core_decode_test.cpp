@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "core/statement_codes.h"
 #include "core_program.h"
 #include "values/symbols.h"
 
@@ -265,6 +266,21 @@ TEST(DecodeHelpers, SkipBlanks) {
     EXPECT_EQ(skip_blanks(text), text + 3);
     char newline[] = "\n x";
     EXPECT_EQ(skip_blanks(newline), newline);
+}
+
+// Tokens the engine writes itself (rewritten calls, parameter lists, markers)
+// must read back as their code and match what the tokeniser writes.
+TEST(DecodeHelpers, StatementTokensReadBackAsTheirCodes) {
+    for (int code = 0; code < HANDLER_SLOTS; ++code) {
+        const StatementToken t = statement_token(static_cast<uint16_t>(code));
+        EXPECT_EQ(token_code(t.bytes), code);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.bytes), 3), token(code)) << code;
+    }
+    const std::string int_function = token(CODE_INT_FUNCTION);
+    EXPECT_TRUE(is_lone_token(int_function.c_str(), CODE_INT_FUNCTION));
+    for (const std::string& other : {int_function + " ", token(CODE_INT_FUNCTION - 1), token(CODE_INT_FUNCTION + 16),
+                                     std::string("INT")})
+        EXPECT_FALSE(is_lone_token(other.c_str(), CODE_INT_FUNCTION)) << other;
 }
 
 TEST(DecodeHelpers, FindUnquoted) {
