@@ -7,13 +7,10 @@
 
 #include "core/interpreter.h"
 #include "expressions/conversions.h"
+#include "support/program.h"
 #include "values/symbols.h"
 
 namespace {
-
-struct QuietInterpreter : Interpreter {
-    void on_run_end() override {}
-};
 
 // A statement holding one argument of each form, decoded from a print line.
 struct Fetch : ::testing::Test {

@@ -8,20 +8,10 @@
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
 #include "expressions/conversions.h"
+#include "support/program.h"
 #include "values/symbols.h"
 
 namespace {
-
-struct QuietInterpreter : Interpreter {
-    void on_run_end() override {}
-};
-
-std::string token(int code) {
-    std::string t = "\xFF";
-    t += static_cast<char>(0xE0 + code / 16);
-    t += static_cast<char>(0xE0 + code % 16);
-    return t;
-}
 
 // Decodes and runs single lines as the run loop does.
 struct Lines : ::testing::Test {

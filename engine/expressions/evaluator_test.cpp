@@ -9,13 +9,10 @@
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
 #include "expressions/conversions.h"
+#include "support/program.h"
 #include "values/symbols.h"
 
 namespace {
-
-struct QuietInterpreter : Interpreter {
-    void on_run_end() override {}
-};
 
 // Function-like operations bound to unused codes for these tests. The sum:
 // with no arguments the INT 7, with string arguments their concatenation,
@@ -64,21 +61,6 @@ Statement* op_echo(Interpreter* in, Statement* st) {
     store_value<int32_t>(in->system_int0->data, 0);
     st->result_type = TYPE_INT;
     return st;
-}
-
-std::string token(int code) {
-    std::string t = "\xFF";
-    t += static_cast<char>(0xE0 + code / 16);
-    t += static_cast<char>(0xE0 + code % 16);
-    return t;
-}
-
-// A constant reference to entry [index] (up to 511 with the encoding).
-std::string constant(int index) {
-    std::string t = "\xFE";
-    t += static_cast<char>(0xE0 + index / 16);
-    t += static_cast<char>(0xE0 + index % 16);
-    return t;
 }
 
 // [n] copies of [part] joined by [glue].
@@ -223,13 +205,13 @@ TEST_F(Evaluator, VariablesConstantsAndNamedValues) {
         {"arr[(i + 1) * 2] + 1", 41, nullptr, 0},
         {"arr[5]", 0, nullptr, ERR_INDEX_RANGE},
         {"nope + 1", 0, nullptr, ERR_UNKNOWN_NAME},
-        {constant(5), 131072, nullptr, 0},
-        {constant(12), 2147483648.0, nullptr, 0},
-        {constant(237), 4294967188.0, nullptr, 0},
-        {constant(7) + " + 1", 3, nullptr, 0},
-        {constant(497), 0, nullptr, 0},
-        {constant(498), 0, nullptr, ERR_MALFORMED},
-        {constant(511), 0, nullptr, ERR_MALFORMED},
+        {constant_ref(5), 131072, nullptr, 0},
+        {constant_ref(12), 2147483648.0, nullptr, 0},
+        {constant_ref(237), 4294967188.0, nullptr, 0},
+        {constant_ref(7) + " + 1", 3, nullptr, 0},
+        {constant_ref(497), 0, nullptr, 0},
+        {constant_ref(498), 0, nullptr, ERR_MALFORMED},
+        {constant_ref(511), 0, nullptr, ERR_MALFORMED},
         {"@FOO * 2", 24, nullptr, 0},
         {"@foo", 12, nullptr, 0},
         {"@NEG", 4294967295.0, nullptr, 0},
@@ -376,7 +358,7 @@ TEST_F(Evaluator, CallsPassNumbersStringsAndNames) {
         {echo + "(x + 1, s1 + s2)", "0:4|1:\"abcd\""},
         {echo + "()", ""},
         {echo + "(-2147483648, 2147483648)", "0:-2147483648|0:2147483648.0000000000000000"},
-        {echo + "(" + constant(12) + ")", "0:2147483648.0000000000000000"},
+        {echo + "(" + constant_ref(12) + ")", "0:2147483648.0000000000000000"},
     };
     for (const CallCase& c : cases) {
         in.error_code = ERR_NONE;

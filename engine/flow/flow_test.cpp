@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,47 +11,14 @@
 #include "flow/control_stack.h"
 #include "flow/routines.h"
 #include "flow/subroutines.h"
+#include "support/program.h"
 #include "values/symbols.h"
 
 namespace {
 
-// The three-byte token of statement [code].
-std::string tok(int code) {
-    std::string t = "\xFF";
-    t += static_cast<char>(0xE0 + code / 16);
-    t += static_cast<char>(0xE0 + code % 16);
-    return t;
-}
+std::string then_marker() { return token(CODE_THEN); }
 
-std::string then_marker() { return std::string(reinterpret_cast<const char*>(THEN_MARKER.bytes), 3); }
-
-// An initialised interpreter with a program whose lines are prepared and
-// whose labels are declared; single lines run through their operations.
-struct FlowTest : ::testing::Test {
-    Interpreter in;
-    std::string text;
-
-    void SetUp() override { ASSERT_TRUE(in.initialize()); }
-
-    void load(std::initializer_list<std::string> lines) {
-        text.clear();
-        for (const std::string& l : lines) text += l + "\n";
-        in.program = text.data();
-        ASSERT_TRUE(in.prepare_lines());
-        ASSERT_TRUE(in.scan_labels());
-        in.current_line = 0;
-    }
-
-    // Runs line [index] as the run loop would, without the step to the next
-    // line. Returns the operation's result.
-    Statement* run_line(uint32_t index) {
-        in.current_line = index;
-        in.error_code = ERR_NONE;
-        if (!decode_statement(&in, in.statement, in.lines[index])) return nullptr;
-        in.error_code = ERR_NONE;
-        return dispatch(&in, in.statement);
-    }
-};
+using FlowTest = ProgramTest;
 
 TEST(ControlStack, HoldsExactlyItsSlotsAndPopsZeroWhenEmpty) {
     Interpreter in;
@@ -72,24 +38,24 @@ TEST_F(FlowTest, MismatchedBlocksFailWithTheirCodes) {
         std::string line;
         uint8_t code;
     } cases[] = {
-        {"WEND without WHILE", tok(5), ERR_WEND_WITHOUT_WHILE},
-        {"CASE without SELECT", tok(42) + " 1", ERR_CASE_WITHOUT_SELECT},
-        {"CASE ELSE without SELECT", tok(52), ERR_CASE_WITHOUT_SELECT},
-        {"END SELECT without SELECT", tok(43), ERR_END_SELECT_WITHOUT_SELECT},
-        {"UNTIL without REPEAT", tok(79), ERR_UNTIL_WITHOUT_REPEAT},
-        {"UNTIL with a string and no REPEAT", tok(79) + " \"x\"", ERR_UNTIL_WITHOUT_REPEAT},
-        {"REPEAT without UNTIL", tok(78), ERR_REPEAT_WITHOUT_UNTIL},
-        {"WHILE without WEND", tok(4) + " 1", ERR_WHILE_WITHOUT_WEND},
-        {"SELECT without END SELECT", tok(41) + " x", ERR_SELECT_WITHOUT_END},
-        {"ELSE without END IF", tok(55), ERR_ELSE_WITHOUT_END},
-        {"NEXT without a name", tok(3), ERR_MALFORMED},
-        {"RETURN outside a call", tok(45), ERR_RETURN_WITHOUT_CALL},
-        {"END with an argument", tok(22) + " 1", ERR_MALFORMED},
-        {"GOTO without a name", tok(13), ERR_MALFORMED},
-        {"GOTO to no such label", tok(13) + " nowhere", ERR_NO_SUCH_TARGET},
-        {"GOTO to a variable", tok(13) + " SYSTEM_INT0", ERR_WRONG_TYPE},
-        {"CALL without a name", tok(44), ERR_MALFORMED},
-        {"CALL of no such label", tok(44) + " nowhere", ERR_NO_SUCH_TARGET},
+        {"WEND without WHILE", token(5), ERR_WEND_WITHOUT_WHILE},
+        {"CASE without SELECT", token(42) + " 1", ERR_CASE_WITHOUT_SELECT},
+        {"CASE ELSE without SELECT", token(52), ERR_CASE_WITHOUT_SELECT},
+        {"END SELECT without SELECT", token(43), ERR_END_SELECT_WITHOUT_SELECT},
+        {"UNTIL without REPEAT", token(79), ERR_UNTIL_WITHOUT_REPEAT},
+        {"UNTIL with a string and no REPEAT", token(79) + " \"x\"", ERR_UNTIL_WITHOUT_REPEAT},
+        {"REPEAT without UNTIL", token(78), ERR_REPEAT_WITHOUT_UNTIL},
+        {"WHILE without WEND", token(4) + " 1", ERR_WHILE_WITHOUT_WEND},
+        {"SELECT without END SELECT", token(41) + " x", ERR_SELECT_WITHOUT_END},
+        {"ELSE without END IF", token(55), ERR_ELSE_WITHOUT_END},
+        {"NEXT without a name", token(3), ERR_MALFORMED},
+        {"RETURN outside a call", token(45), ERR_RETURN_WITHOUT_CALL},
+        {"END with an argument", token(22) + " 1", ERR_MALFORMED},
+        {"GOTO without a name", token(13), ERR_MALFORMED},
+        {"GOTO to no such label", token(13) + " nowhere", ERR_NO_SUCH_TARGET},
+        {"GOTO to a variable", token(13) + " SYSTEM_INT0", ERR_WRONG_TYPE},
+        {"CALL without a name", token(44), ERR_MALFORMED},
+        {"CALL of no such label", token(44) + " nowhere", ERR_NO_SUCH_TARGET},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,7 +68,7 @@ TEST_F(FlowTest, MismatchedBlocksFailWithTheirCodes) {
 
 TEST_F(FlowTest, ClosingStatementsRefuseAnotherKindOfFrame) {
     // A REPEAT frame on top is no WHILE, SELECT or call frame.
-    load({tok(78), tok(5), tok(43), tok(42), tok(45), tok(79)});
+    load({token(78), token(5), token(43), token(42), token(45), token(79)});
     ASSERT_NE(run_line(0), nullptr);
     struct Case {
         uint32_t line;
@@ -120,7 +86,7 @@ TEST_F(FlowTest, ClosingStatementsRefuseAnotherKindOfFrame) {
 }
 
 TEST_F(FlowTest, RepeatFrameAndUntilWithoutArgumentEndsTheLoop) {
-    load({tok(21) + " x : INT", tok(78), tok(79)});
+    load({token(21) + " x : INT", token(78), token(79)});
     ASSERT_NE(run_line(1), nullptr);
     ASSERT_EQ(in.control_top, 2u);
     EXPECT_EQ(in.control_stack[0], 0);  // the REPEAT line minus 1
@@ -131,7 +97,7 @@ TEST_F(FlowTest, RepeatFrameAndUntilWithoutArgumentEndsTheLoop) {
 }
 
 TEST_F(FlowTest, UntilWithAFailedFetchKeepsItsCodeAndDropsTheFrame) {
-    load({tok(78), tok(79) + " \"x\""});
+    load({token(78), token(79) + " \"x\""});
     ASSERT_NE(run_line(0), nullptr);
     EXPECT_EQ(run_line(1), nullptr);
     EXPECT_EQ(in.error_code, ERR_NUMBER_REQUIRED);
@@ -140,14 +106,14 @@ TEST_F(FlowTest, UntilWithAFailedFetchKeepsItsCodeAndDropsTheFrame) {
 }
 
 TEST_F(FlowTest, RepeatWithAnArgumentIsMalformed) {
-    load({tok(78) + " 1", tok(79)});
+    load({token(78) + " 1", token(79)});
     EXPECT_EQ(run_line(0), nullptr);
     EXPECT_EQ(in.error_code, ERR_MALFORMED);
     EXPECT_EQ(in.control_top, 0u);
 }
 
 TEST_F(FlowTest, OpenLoopsFillTheStackAtTwoThousandFortyEightFrames) {
-    load({tok(78), tok(79)});
+    load({token(78), token(79)});
     for (int i = 0; i < CONTROL_STACK_SLOTS / 2; ++i) ASSERT_NE(run_line(0), nullptr) << i;
     EXPECT_EQ(run_line(0), nullptr);
     EXPECT_EQ(in.error_code, ERR_STACK_FULL);
@@ -156,20 +122,20 @@ TEST_F(FlowTest, OpenLoopsFillTheStackAtTwoThousandFortyEightFrames) {
 
 TEST_F(FlowTest, ElseSkipsNestedBlocksAndSingleLineIfs) {
     load({
-        tok(55),                                       // 0 ELSE of the outer IF
-        tok(6) + " a",                                 // 1 nested block IF
-        tok(55),                                       // 2 its ELSE
-        tok(7),                                        // 3 its END IF
-        tok(6) + " a " + then_marker() + tok(22),      // 4 single-line IF: no block
-        tok(7),                                        // 5 the outer END IF
-        tok(7),                                        // 6
+        token(55),                                       // 0 ELSE of the outer IF
+        token(6) + " a",                                 // 1 nested block IF
+        token(55),                                       // 2 its ELSE
+        token(7),                                        // 3 its END IF
+        token(6) + " a " + then_marker() + token(22),      // 4 single-line IF: no block
+        token(7),                                        // 5 the outer END IF
+        token(7),                                        // 6
     });
     ASSERT_NE(run_line(0), nullptr);
     EXPECT_EQ(in.current_line, 5u);
 }
 
 TEST_F(FlowTest, SelectWithOnlyCaseElseGoesThere) {
-    load({tok(41) + " x", tok(52), tok(22), tok(43)});
+    load({token(41) + " x", token(52), token(22), token(43)});
     ASSERT_NE(run_line(0), nullptr);
     EXPECT_EQ(in.current_line, 1u);
     ASSERT_EQ(in.control_top, 2u);
@@ -180,14 +146,14 @@ TEST_F(FlowTest, SelectWithOnlyCaseElseGoesThere) {
 }
 
 TEST_F(FlowTest, GotoOnAnEmptyStackLeavesItEmpty) {
-    load({"top:", tok(13) + " top"});
+    load({"top:", token(13) + " top"});
     for (int i = 0; i < 5000; ++i) ASSERT_NE(run_line(1), nullptr);
     EXPECT_EQ(in.control_top, 0u);
     EXPECT_EQ(in.current_line, 0u);
 }
 
 TEST_F(FlowTest, GotoDiscardsSelectFramesOnlyAndTakesANameFromAString) {
-    load({"top:", tok(13) + " $where"});
+    load({"top:", token(13) + " $where"});
     Variable* where = create_variable(&in, "where", TYPE_STRING, 1, nullptr);
     ASSERT_NE(where, nullptr);
     std::strcpy(reinterpret_cast<char*>(where->data), "top");
@@ -200,7 +166,7 @@ TEST_F(FlowTest, GotoDiscardsSelectFramesOnlyAndTakesANameFromAString) {
 }
 
 TEST_F(FlowTest, LabelsKeepTheirFirstLineAndClashWithVariables) {
-    load({"twice:", tok(23) + " twice"});
+    load({"twice:", token(23) + " twice"});
     Variable* label = resolve_name(&in, "twice", nullptr, false);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->type, TYPE_LABEL_0);
@@ -232,7 +198,7 @@ TEST_F(FlowTest, LabelsKeepTheirFirstLineAndClashWithVariables) {
 }
 
 TEST_F(FlowTest, EndStopsTheRunWithoutAnError) {
-    load({tok(22)});
+    load({token(22)});
     EXPECT_EQ(run_line(0), nullptr);
     EXPECT_EQ(in.error_code, ERR_NONE);
 }
@@ -241,7 +207,7 @@ TEST_F(FlowTest, EndStopsTheRunWithoutAnError) {
 // Parameter lists
 
 TEST_F(FlowTest, ParameterListNamesEntriesWithoutBlanks) {
-    load({"f:", tok(83) + " f(a : INT, b : INT, s : STRING, v[] : DOUBLE, r : NOSUCH)"});
+    load({"f:", token(83) + " f(a : INT, b : INT, s : STRING, v[] : DOUBLE, r : NOSUCH)"});
     ASSERT_NE(run_line(1), nullptr) << int(in.error_code);
     Variable* f = resolve_name(&in, "f", nullptr, false);
     ASSERT_NE(f, nullptr);
@@ -291,18 +257,18 @@ TEST_F(FlowTest, ParameterListErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(in.initialize());
-        load({"f:", tok(83) + " " + c.text});
+        load({"f:", token(83) + " " + c.text});
         EXPECT_EQ(run_line(1), nullptr);
         EXPECT_EQ(in.error_code, c.code);
     }
     // 250 characters of list still fit.
     ASSERT_TRUE(in.initialize());
-    load({"f:", tok(83) + " f(a : INT" + std::string(240, ' ') + ")"});
+    load({"f:", token(83) + " f(a : INT" + std::string(240, ' ') + ")"});
     EXPECT_NE(run_line(1), nullptr) << int(in.error_code);
 }
 
 TEST_F(FlowTest, EmptyParameterListDeclaresNone) {
-    load({"f:", tok(83) + " f()", tok(44) + " f, 1, 2", tok(45)});
+    load({"f:", token(83) + " f()", token(44) + " f, 1, 2", token(45)});
     ASSERT_NE(run_line(1), nullptr);
     Variable* f = resolve_name(&in, "f", nullptr, false);
     ASSERT_NE(f->params, nullptr);
@@ -552,9 +518,9 @@ TEST_F(FlowTest, ReturnValuesReachTheCallingStatementByType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         ASSERT_TRUE(in.initialize());
-        std::string ret = tok(45);
+        std::string ret = token(45);
         if (*c.value) ret += std::string(" ") + c.value;
-        load({tok(44) + " f", tok(22), "f:", ret});
+        load({token(44) + " f", token(22), "f:", ret});
         Variable* w = create_variable(&in, "w", TYPE_WORD, 1, nullptr);
         Variable* d = create_variable(&in, "d", TYPE_DOUBLE, 1, nullptr);
         Variable* big = create_variable(&in, "big", TYPE_INT64, 1, nullptr);
@@ -604,7 +570,7 @@ TEST_F(FlowTest, SelectComparisonFitsTheWorkTextOrIsRefused) {
         SCOPED_TRACE(case_length);
         ASSERT_TRUE(in.initialize());
         std::string case_text = std::string(case_length - 1, ' ') + "1";
-        load({tok(41) + " x", tok(42) + case_text, tok(22), tok(43)});
+        load({token(41) + " x", token(42) + case_text, token(22), token(43)});
         Variable* x = create_variable(&in, "x", TYPE_INT, 1, nullptr);
         ASSERT_NE(x, nullptr);
         const int32_t one = 1;
@@ -626,7 +592,7 @@ namespace {
 
 // NaN compares unordered with zero and counts as false, like zero.
 TEST_F(FlowTest, NanConditionsAreFalse) {
-    load({tok(4) + " d", tok(5), tok(6) + " d", tok(7), tok(6) + " d " + then_marker() + tok(22)});
+    load({token(4) + " d", token(5), token(6) + " d", token(7), token(6) + " d " + then_marker() + token(22)});
     Variable* d = create_variable(&in, "d", TYPE_DOUBLE, 1, nullptr);
     ASSERT_NE(d, nullptr);
     const double nan = std::nan("");

@@ -8,18 +8,11 @@
 #include <string>
 
 #include "core/interpreter.h"
+#include "support/program.h"
 #include "values/symbols.h"
 
 namespace {
 
-struct QuietInterpreter : Interpreter {
-    void on_run_end() override {}
-};
-
-std::string token(int code) {
-    return {static_cast<char>(TOKEN_BYTE), static_cast<char>(0xE0 + (code >> 4)),
-            static_cast<char>(0xE0 + (code & 15))};
-}
 const std::string DIM = token(21);
 const std::string TYPE = token(74);
 const std::string ENDTYPE = token(75);

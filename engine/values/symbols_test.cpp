@@ -9,14 +9,10 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "support/program.h"
 #include "values/declarations.h"
 
 namespace {
-
-// An interpreter that shows no error box.
-struct QuietInterpreter : Interpreter {
-    void on_run_end() override {}
-};
 
 struct Symbols : ::testing::Test {
     QuietInterpreter in;
@@ -396,11 +392,6 @@ Statement* op_fails(Interpreter* in, Statement*) {
     ++calls_run;
     in->error_code = ERR_WRONG_TYPE;
     return nullptr;
-}
-
-std::string token(int code) {
-    return {static_cast<char>(TOKEN_BYTE), static_cast<char>(0xE0 + (code >> 4)),
-            static_cast<char>(0xE0 + (code & 15))};
 }
 
 TEST_F(Symbols, NameThatIsNoVariableMayRunAsCall) {

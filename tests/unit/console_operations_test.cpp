@@ -9,35 +9,14 @@
 
 #include "core/interpreter.h"
 #include "statements/console.h"
+#include "support/program.h"
 #include "values/symbols.h"
 
 namespace {
 
-std::string token(int code, const std::string& text = "") {
-    std::string s;
-    s += static_cast<char>(0xFF);
-    s += static_cast<char>(0xE0 + (code >> 4));
-    s += static_cast<char>(0xE0 + (code & 15));
-    return s + text;
-}
-
-class ConsoleOperations : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(in.initialize());
-        st = new_statement(&in);
-        ASSERT_NE(st, nullptr);
-    }
-    void TearDown() override { free_statement(st); }
-
+struct ConsoleOperations : StatementTest {
     // Decodes the statement of [code] with argument text [text].
-    void decode(int code, const std::string& text) {
-        line.assign(text.size() + 4, 0);
-        std::string t = token(code, text);
-        std::memcpy(line.data(), t.data(), t.size());
-        in.error_code = ERR_NONE;
-        ASSERT_TRUE(decode_statement(&in, st, line.data())) << text;
-    }
+    void decode(int code, const std::string& text) { ASSERT_TRUE(StatementTest::decode(token(code, text))) << text; }
 
     // Runs [op] on the statement of [code] and [text]; returns what it printed.
     std::string run(Operation op, int code, const std::string& text, bool* ok = nullptr) {
@@ -49,10 +28,6 @@ protected:
         if (ok) *ok = result != nullptr;
         return out;
     }
-
-    Interpreter in;
-    Statement* st = nullptr;
-    std::vector<char> line;
 };
 
 TEST_F(ConsoleOperations, PrintLines) {

@@ -6,7 +6,7 @@
 
 #include "core/interpreter.h"
 #include "core/statement_codes.h"
-#include "core_program.h"
+#include "support/program.h"
 #include "values/symbols.h"
 
 namespace {
@@ -16,23 +16,7 @@ struct Arg {
     int kind;
 };
 
-class Decode : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(in.initialize());
-        st = new_statement(&in);
-        ASSERT_NE(st, nullptr);
-    }
-    void TearDown() override { free_statement(st); }
-
-    // Decodes [text] from a writable copy kept in line.
-    bool decode(const std::string& text) {
-        line.assign(text.begin(), text.end());
-        line.push_back(0);
-        in.error_code = ERR_NONE;
-        return decode_statement(&in, st, line.data());
-    }
-
+struct Decode : StatementTest {
     std::vector<Arg> args() const {
         std::vector<Arg> out;
         for (int i = 0; i < st->arg_count; ++i) out.push_back({st->args[i], st->kinds[i]});
@@ -40,10 +24,6 @@ protected:
     }
 
     std::string line_text() const { return std::string(line.data()); }
-
-    Interpreter in;
-    Statement* st = nullptr;
-    std::vector<char> line;
 };
 
 void expect_args(const std::vector<Arg>& got, const std::vector<Arg>& want, const std::string& what) {

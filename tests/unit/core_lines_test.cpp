@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/interpreter.h"
-#include "core_program.h"
+#include "support/program.h"
 #include "values/symbols.h"
 
 namespace {

@@ -3,40 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 #include "core/interpreter.h"
-#include "core_program.h"
 #include "flow/routines.h"
 #include "platform/platform.h"
+#include "support/program.h"
 #include "values/symbols.h"
 
 namespace {
 
-struct ForeignRoutines : ::testing::Test {
-    Interpreter in;
-    std::string text;
-
-    void SetUp() override { ASSERT_TRUE(in.initialize()); }
-
-    void load(std::initializer_list<std::string> lines) {
-        text.clear();
-        for (const std::string& l : lines) text += l + "\n";
-        in.program = text.data();
-        ASSERT_TRUE(in.prepare_lines());
-        ASSERT_TRUE(in.scan_labels());
-    }
-
-    // Runs line [index] through its operation; returns the operation's result.
-    Statement* run_line(uint32_t index) {
-        in.current_line = index;
-        in.error_code = ERR_NONE;
-        if (!decode_statement(&in, in.statement, in.lines[index])) return nullptr;
-        in.error_code = ERR_NONE;
-        return dispatch(&in, in.statement);
-    }
-
+struct ForeignRoutines : ProgramTest {
     Variable* find(const char* name) {
         Variable* v = resolve_name(&in, name, nullptr, false);
         in.error_code = ERR_NONE;
