@@ -287,20 +287,17 @@ bool decode_call(Interpreter* in, Statement* st, char* line) {
 
 }  // namespace
 
-Statement* new_statement(Interpreter* in, int n) {
+Statement* allocate_statement() {
     // The decoder always fills up to STATEMENT_ARGS buffers, so a statement
     // never has fewer.
-    if (n < STATEMENT_ARGS) n = STATEMENT_ARGS;
-    if (n > STATEMENT_ARGS) n = STATEMENT_ARGS;
-    Statement* st = static_cast<Statement*>(std::malloc(sizeof(Statement)));
+    constexpr int n = STATEMENT_ARGS;
+    Statement* st = static_cast<Statement*>(std::calloc(1, sizeof(Statement)));
     char* block = st ? static_cast<char*>(std::malloc(static_cast<size_t>(ARG_BUFFER_SIZE) * n + 1))
                      : nullptr;
     if (!block) {
         std::free(st);
-        in->release_run_state("Out of Memory");
         return nullptr;
     }
-    std::memset(st, 0, sizeof *st);
     st->buffer_block = block;
     for (int i = 0; i < n; ++i) {
         st->args[i] = block + ARG_BUFFER_SIZE * i;
@@ -309,6 +306,12 @@ Statement* new_statement(Interpreter* in, int n) {
     }
     block[ARG_BUFFER_SIZE * n] = 0;
     st->result_type = NO_RESULT;
+    return st;
+}
+
+Statement* new_statement(Interpreter* in, int) {
+    Statement* st = allocate_statement();
+    if (!st) in->release_run_state("Out of Memory");
     return st;
 }
 

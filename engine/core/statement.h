@@ -35,8 +35,13 @@ struct Statement {
     char* buffer_block;             // 256 x n + 1 bytes holding the argument buffers
 };
 
-// Allocates a statement with [n] argument buffers. On failure the run state
-// is released with "Out of Memory" and null is returned.
+// Allocates a statement with its STATEMENT_ARGS empty argument buffers, all
+// of kind ARG_OTHER; null when memory ran out, with nothing else changed.
+Statement* allocate_statement();
+
+// Allocates a statement as allocate_statement does, whatever [n] asks: the
+// decoder always fills up to STATEMENT_ARGS buffers. On failure the run
+// state is released with "Out of Memory" and null is returned.
 Statement* new_statement(Interpreter* in, int n = STATEMENT_ARGS);
 
 // Frees [st] and its buffers; null is ignored.

@@ -58,12 +58,23 @@ int64_t scan_partner(Interpreter* in, int open, int close) {
     return -1;
 }
 
-// Pushes a two-word frame; false with nothing pushed when there is no room
-// for both words.
-inline bool push_frame(Interpreter* in, int32_t value, int32_t marker) {
-    if (in->control_top + 2 > CONTROL_STACK_SLOTS) return false;
-    control_push(in, value);
-    control_push(in, marker);
+// Pushes the frame a block statement opens; false with ErrorCode
+// ERR_STACK_FULL and nothing pushed when there is no room.
+bool push_block_frame(Interpreter* in, int32_t value, int32_t marker) {
+    if (control_push_frame(in, value, marker)) return true;
+    in->error_code = ERR_STACK_FULL;
+    return false;
+}
+
+// Pops the frame a closing statement expects: its value into [value] when
+// the top marker is [marker]; otherwise only the marker word is gone and
+// ErrorCode is set to [error].
+bool pop_block_frame(Interpreter* in, int32_t marker, uint8_t error, int32_t* value) {
+    if (control_pop(in) != marker) {
+        in->error_code = error;
+        return false;
+    }
+    *value = control_pop(in);
     return true;
 }
 
@@ -187,19 +198,14 @@ Statement* op_while(Interpreter* in, Statement* st) {
         in->current_line = static_cast<uint32_t>(wend);
         return st;
     }
-    if (!push_frame(in, static_cast<int32_t>(in->current_line - 1), FRAME_WHILE)) {
-        in->error_code = ERR_STACK_FULL;
-        return nullptr;
-    }
+    if (!push_block_frame(in, static_cast<int32_t>(in->current_line - 1), FRAME_WHILE)) return nullptr;
     return st;
 }
 
 Statement* op_wend(Interpreter* in, Statement* st) {
-    if (control_pop(in) != FRAME_WHILE) {
-        in->error_code = ERR_WEND_WITHOUT_WHILE;
-        return nullptr;
-    }
-    in->current_line = static_cast<uint32_t>(control_pop(in));
+    int32_t line;
+    if (!pop_block_frame(in, FRAME_WHILE, ERR_WEND_WITHOUT_WHILE, &line)) return nullptr;
+    in->current_line = static_cast<uint32_t>(line);
     return st;
 }
 
@@ -212,10 +218,7 @@ Statement* op_repeat(Interpreter* in, Statement* st) {
         in->error_code = ERR_MALFORMED;
         return nullptr;
     }
-    if (!push_frame(in, static_cast<int32_t>(in->current_line - 1), FRAME_REPEAT)) {
-        in->error_code = ERR_STACK_FULL;
-        return nullptr;
-    }
+    if (!push_block_frame(in, static_cast<int32_t>(in->current_line - 1), FRAME_REPEAT)) return nullptr;
     return st;
 }
 
@@ -225,9 +228,9 @@ Statement* op_until(Interpreter* in, Statement* st) {
         ArgValue value;
         if (fetch_arg(in, &value, st, 0, FETCH_NUMBER)) go_on = value.int_value;
     }
-    // A missing REPEAT frame outranks a failed fetch.
-    if (control_pop(in) != FRAME_REPEAT) in->error_code = ERR_UNTIL_WITHOUT_REPEAT;
-    int32_t repeat_line = control_pop(in);
+    // A missing REPEAT frame outranks a failed fetch; either way both words go.
+    int32_t repeat_line = 0;
+    if (!pop_block_frame(in, FRAME_REPEAT, ERR_UNTIL_WITHOUT_REPEAT, &repeat_line)) control_pop(in);
     // A failed UNTIL stays on its own line so the error box names it.
     if (in->error_code != ERR_NONE) return nullptr;
     if (go_on == 0) in->current_line = static_cast<uint32_t>(repeat_line);
@@ -240,10 +243,7 @@ Statement* op_select(Interpreter* in, Statement* st) {
         in->error_code = ERR_SELECT_WITHOUT_END;
         return nullptr;
     }
-    if (!push_frame(in, static_cast<int32_t>(end_select), FRAME_SELECT)) {
-        in->error_code = ERR_STACK_FULL;
-        return nullptr;
-    }
+    if (!push_block_frame(in, static_cast<int32_t>(end_select), FRAME_SELECT)) return nullptr;
 
     const char* selector = first_arg(st);
     size_t selector_length = std::strlen(selector);
@@ -287,20 +287,15 @@ Statement* op_select(Interpreter* in, Statement* st) {
 }
 
 Statement* op_case(Interpreter* in, Statement* st) {
-    if (control_pop(in) != FRAME_SELECT) {
-        in->error_code = ERR_CASE_WITHOUT_SELECT;
-        return nullptr;
-    }
-    in->current_line = static_cast<uint32_t>(control_pop(in));
+    int32_t end_select;
+    if (!pop_block_frame(in, FRAME_SELECT, ERR_CASE_WITHOUT_SELECT, &end_select)) return nullptr;
+    in->current_line = static_cast<uint32_t>(end_select);
     return st;
 }
 
 Statement* op_end_select(Interpreter* in, Statement* st) {
-    if (control_pop(in) != FRAME_SELECT) {
-        in->error_code = ERR_END_SELECT_WITHOUT_SELECT;
-        return nullptr;
-    }
-    control_pop(in);
+    int32_t end_select;
+    if (!pop_block_frame(in, FRAME_SELECT, ERR_END_SELECT_WITHOUT_SELECT, &end_select)) return nullptr;
     return st;
 }
 

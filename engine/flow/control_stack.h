@@ -18,6 +18,15 @@ inline bool control_push(Interpreter* in, int32_t value) {
     return true;
 }
 
+// Pushes the frame of [value] and [marker]; false, with nothing pushed, when
+// there is no room for both words.
+inline bool control_push_frame(Interpreter* in, int32_t value, int32_t marker) {
+    if (in->control_top + 2 > CONTROL_STACK_SLOTS) return false;
+    control_push(in, value);
+    control_push(in, marker);
+    return true;
+}
+
 // Pops the top word; an empty stack yields 0, which is no marker.
 inline int32_t control_pop(Interpreter* in) {
     if (in->control_top == 0) return 0;

@@ -90,40 +90,6 @@ namespace {
 
 constexpr uint32_t OWN_STRING_SIZE = 255;
 
-// The body statement of a call. It is allocated here rather than with
-// new_statement, whose failure releases the whole run state while the call
-// still holds its frame, scope and copies: a failed allocation here only
-// sets ErrorCode 2.
-Statement* new_body_statement() {
-    Statement* st = static_cast<Statement*>(std::calloc(1, sizeof(Statement)));
-    if (!st) return nullptr;
-    st->buffer_block = static_cast<char*>(std::malloc(static_cast<size_t>(ARG_BUFFER_SIZE) * STATEMENT_ARGS + 1));
-    if (!st->buffer_block) {
-        std::free(st);
-        return nullptr;
-    }
-    st->buffer_block[0] = '\0';
-    for (int i = 0; i < STATEMENT_ARGS; ++i) {
-        st->args[i] = st->buffer_block + static_cast<size_t>(ARG_BUFFER_SIZE) * i;
-        st->args[i][0] = '\0';
-    }
-    st->result_type = NO_RESULT;
-    return st;
-}
-
-void free_body_statement(Statement* st) {
-    if (!st) return;
-    std::free(st->buffer_block);
-    std::free(st);
-}
-
-inline bool push_frame(Interpreter* in, int32_t value, int32_t marker) {
-    if (in->control_top + 2 > CONTROL_STACK_SLOTS) return false;
-    control_push(in, value);
-    control_push(in, marker);
-    return true;
-}
-
 // Makes [copy] designate another variable's value: its own storage, if it
 // had any, is freed first so that releasing the copy never frees the
 // caller's storage.
@@ -327,7 +293,7 @@ Statement* op_call(Interpreter* in, Statement* st) {
     // inside that value holds no frame: the active calls are bounded by the
     // frames the stack could hold, or such a recursion never ends.
     if (in->scopes.count >= static_cast<uint32_t>(CONTROL_STACK_SLOTS / 2) ||
-        !push_frame(in, static_cast<int32_t>(in->current_line), FRAME_CALL)) {
+        !control_push_frame(in, static_cast<int32_t>(in->current_line), FRAME_CALL)) {
         in->error_code = ERR_STACK_FULL;
         return nullptr;
     }
@@ -358,7 +324,10 @@ Statement* op_call(Interpreter* in, Statement* st) {
         }
     }
     if (ready) {
-        body = new_body_statement();
+        // Not new_statement, whose failure releases the whole run state while
+        // the call still holds its frame, scope and copies: this failure only
+        // sets ErrorCode 2.
+        body = allocate_statement();
         if (!body) {
             in->error_code = ERR_NO_MEMORY;
             ready = false;
@@ -392,7 +361,7 @@ Statement* op_call(Interpreter* in, Statement* st) {
         // run state, this call's scope included.
         if (!in->lines) {
             std::free(head);
-            free_body_statement(body);
+            free_statement(body);
             return nullptr;
         }
         if (stop || returned || in->error_code != ERR_NONE) break;
@@ -402,7 +371,7 @@ Statement* op_call(Interpreter* in, Statement* st) {
     if (!returned && in->current_line >= in->line_count) stop = true;
 
     st->result_type = body->result_type;
-    free_body_statement(body);
+    free_statement(body);
     leave_scope(in, head, static_cast<Variable*>(in->scopes.remove_tail()));
     --in->current_line;
     if (stop || in->error_code != ERR_NONE) return nullptr;
