@@ -35,9 +35,18 @@ bool name_matches(const char* record_name, const char* text, size_t len) {
     return record_name[len] == 0;
 }
 
+// Lookup walks the chain on every name of every line, so most records are
+// passed over on their first character or their length (the byte after the
+// significant length is non-zero only in a longer name) before a full
+// comparison.
 Variable* find_in_chain(Variable* start, const char* name, size_t len) {
-    for (Variable* r = start; r; r = r->next)
+    if (len == 0) return nullptr;
+    size_t cut = len > NAME_SIGNIFICANT ? NAME_SIGNIFICANT : len;
+    char first = ascii_upper(name[0]);
+    for (Variable* r = start; r; r = r->next) {
+        if (ascii_upper(r->name[0]) != first || r->name[cut] != 0) continue;
         if (name_matches(r->name, name, len)) return r;
+    }
     return nullptr;
 }
 
