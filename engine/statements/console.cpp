@@ -351,8 +351,10 @@ Statement* op_set_cursor(Interpreter* in, Statement* st) {
     if (!fetch_arg(in, &row, st, 0, FETCH_NUMBER)) return nullptr;
     if (!fetch_arg(in, &column, st, 1, FETCH_NUMBER)) return nullptr;
     std::fflush(stdout);
-    platform::console_set_cursor(static_cast<int16_t>(column.int_value - 1),
-                                 static_cast<int16_t>(row.int_value - 1));
+    // Counted from 1 and cut to 16 bits; the subtraction wraps rather than
+    // overflows for the smallest integer.
+    platform::console_set_cursor(static_cast<int16_t>(static_cast<uint32_t>(column.int_value) - 1u),
+                                 static_cast<int16_t>(static_cast<uint32_t>(row.int_value) - 1u));
     return st;
 }
 
