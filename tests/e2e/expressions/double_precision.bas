@@ -1,0 +1,4 @@
+' Every intermediate result is a 64-bit double, never a wider register value.
+PRINT 0.1 + 0.2 = 0.30000000000000004, 0.1 * 3 = 0.30000000000000004
+PRINT 10000000000000000 + 1 - 10000000000000000
+PRINT 0.1 * 3 * 10 = 3.0000000000000004
