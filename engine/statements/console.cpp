@@ -172,14 +172,22 @@ bool read_input_line(FILE* stream, char* line) {
     }
     size_t length = std::strlen(line);
     if (length > 0 && line[length - 1] == '\n') {
-        line[length - 1] = '\0';
+        line[--length] = '\0';
+#if !defined(_WIN32)
+        // A text-mode stream on Windows reads CR LF as the newline; the same
+        // input must give the same line here.
+        if (length > 0 && line[length - 1] == '\r') line[length - 1] = '\0';
+#endif
         return true;
     }
     // The buffer filled before the newline: drop the rest of that line.
     if (length == static_cast<size_t>(INPUT_LINE_SIZE - 1)) {
-        int c;
-        do c = std::fgetc(stream);
-        while (c != '\n' && c != EOF);
+        int c = std::fgetc(stream);
+#if !defined(_WIN32)
+        // The buffer ends with the CR of a CR LF newline.
+        if (c == '\n' && line[length - 1] == '\r') line[length - 1] = '\0';
+#endif
+        while (c != '\n' && c != EOF) c = std::fgetc(stream);
     }
     return true;
 }

@@ -162,6 +162,23 @@ TEST(ConsoleInputLine, LongLinesKeep254CharactersAndDropTheRest) {
     }
 }
 
+#if !defined(_WIN32)
+// Windows reads standard input in text mode, where CR LF is the newline; the
+// Linux engine reads the same bytes as the same lines.
+TEST(ConsoleInputLine, CarriageReturnBeforeTheNewlineIsPartOfIt) {
+    char line[INPUT_LINE_SIZE];
+    std::string cut(253, 'c'), full(254, 'f');
+    FILE* f = stream_of("abc\r\nx\ry\r\n\r\n" + cut + "\r\n" + full + "\r\n" + cut + "\rz\nend\r\r\n");
+    const std::string expected[] = {"abc", "x\ry", "", cut, full, cut + "\r", "end\r"};
+    for (const std::string& want : expected) {
+        ASSERT_TRUE(read_input_line(f, line)) << want;
+        EXPECT_EQ(std::string(line), want);
+    }
+    EXPECT_FALSE(read_input_line(f, line));
+    std::fclose(f);
+}
+#endif
+
 // A variable of [type] whose storage is [storage].
 Variable variable_of(uint8_t type, void* storage, int32_t capacity = 0) {
     Variable v;
