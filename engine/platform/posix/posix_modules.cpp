@@ -47,13 +47,18 @@ bool join(char* out, const char* directory, size_t directory_length, const char*
 // Offers [attempt] each file name that stands for [name], in the Windows
 // loader's order: the engine directory, then the host loader's own search
 // (which a bare name reaches through dlopen); in each the name as written,
-// then with a final ".dll" (any case) replaced by ".so". A name holding a
-// path is taken as that path only. Returns the first non-null answer.
+// then with a final ".dll" (any case) replaced by ".so", or with ".so"
+// added to a file name without an extension, which the Windows loader reads
+// as one ending in ".dll". A name holding a path is taken as that path only.
+// Returns the first non-null answer.
 template <typename Attempt>
 void* search(const char* name, Attempt attempt) {
     if (name == nullptr || name[0] == 0) return nullptr;
     size_t length = strlen(name);
     bool windows_name = length > 4 && strcasecmp(name + length - 4, ".dll") == 0;
+    const char* file = strrchr(name, '/');
+    size_t stem = windows_name ? length - 4 : length;
+    bool so_name = windows_name || strchr(file ? file + 1 : name, '.') == nullptr;
     char directory[PATH_CAPACITY];
     size_t directory_length = 0;
     if (strchr(name, '/') == nullptr) directory_length = engine_directory(directory, sizeof directory);
@@ -64,7 +69,7 @@ void* search(const char* name, Attempt attempt) {
         if (join(path, directory, prefix, name, length, "")) {
             if (void* found = attempt(path)) return found;
         }
-        if (windows_name && join(path, directory, prefix, name, length - 4, ".so")) {
+        if (so_name && join(path, directory, prefix, name, stem, ".so")) {
             if (void* found = attempt(path)) return found;
         }
     }
