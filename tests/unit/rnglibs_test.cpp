@@ -13,6 +13,10 @@
 #include "library_files.h"
 #include "platform/platform.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace {
 
 typedef uint32_t(__attribute__((stdcall)) * InitFn)(uint32_t);
@@ -444,3 +448,26 @@ TEST(RandomLibraries, FilesImportNothingAndExportTheRoutines) {
 #endif
     }
 }
+
+#if defined(_WIN32)
+// The load notification also comes for every thread that starts or ends, and
+// each one seeds afresh from the counter: an explicit seed does not survive.
+TEST(RandomLibraries, ThreadNotificationsSeedAgain) {
+    for (Generator g : {SCHRAGE16807, MULT65539, LCG214013, LEHMER64}) {
+        SCOPED_TRACE(GENERATOR_NAMES[g]);
+        Library lib(g);
+        ASSERT_TRUE(lib.ready());
+        ASSERT_EQ(lib.init(5), 5u);
+        ASSERT_EQ(lib.state(), 5u) << "the seed must hold while no thread starts";
+        HANDLE thread = CreateThread(
+            nullptr, 0, [](void*) -> DWORD __attribute__((stdcall)) { return 0; }, nullptr, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        uint32_t after = lib.state();
+        EXPECT_NE(after, 5u);
+        EXPECT_GE(after, 1u);
+        EXPECT_LE(after, 2147483646u);
+    }
+}
+#endif
