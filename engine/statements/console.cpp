@@ -165,12 +165,33 @@ Statement* op_print(Interpreter* in, Statement* st) {
     return st;
 }
 
+#if !defined(_WIN32)
+namespace {
+// Windows reads a Ctrl-Z in redirected standard input as its end, for good.
+constexpr char END_OF_TEXT_INPUT = '\x1a';
+bool standard_input_ended = false;
+}  // namespace
+#endif
+
 bool read_input_line(FILE* stream, char* line) {
+#if !defined(_WIN32)
+    if (stream == stdin && standard_input_ended) {
+        line[0] = '\0';
+        return false;
+    }
+#endif
     if (!std::fgets(line, INPUT_LINE_SIZE, stream)) {
         line[0] = '\0';
         return false;
     }
     size_t length = std::strlen(line);
+#if !defined(_WIN32)
+    if (char* end = stream == stdin ? static_cast<char*>(std::memchr(line, END_OF_TEXT_INPUT, length)) : nullptr) {
+        standard_input_ended = true;
+        *end = '\0';
+        return end != line;
+    }
+#endif
     if (length > 0 && line[length - 1] == '\n') {
         line[--length] = '\0';
 #if !defined(_WIN32)
@@ -187,7 +208,15 @@ bool read_input_line(FILE* stream, char* line) {
         // The buffer ends with the CR of a CR LF newline.
         if (c == '\n' && line[length - 1] == '\r') line[length - 1] = '\0';
 #endif
-        while (c != '\n' && c != EOF) c = std::fgetc(stream);
+        while (c != '\n' && c != EOF) {
+#if !defined(_WIN32)
+            if (c == END_OF_TEXT_INPUT && stream == stdin) {
+                standard_input_ended = true;
+                break;
+            }
+#endif
+            c = std::fgetc(stream);
+        }
     }
     return true;
 }
