@@ -571,13 +571,6 @@ double apply(Evaluation& ev, uint8_t code, double a, double b) {
     }
 }
 
-// x87 code keeps intermediate results in 80 bits; a store rounds each one
-// to the 64-bit double that every number is computed in.
-double rounded(double value) {
-    volatile double stored = value;
-    return stored;
-}
-
 bool number_at(Evaluation& ev, int k, double* value) {
     const Operand& op = ev.level.operands[k];
     if (op.kind != OPERAND_NUMBER) return ev.fail(ERR_MALFORMED);  // a string among numbers
@@ -601,7 +594,7 @@ double climb(Evaluation& ev, int& k, double left, int min_level) {
             right = climb(ev, k, right, level + 1);
             if (ev.failed) return 0;
         }
-        left = rounded(apply(ev, code, left, right));
+        left = apply(ev, code, left, right);
         if (ev.failed) return 0;
     }
     return left;
