@@ -64,6 +64,9 @@ size_t format_fractional(double value, int32_t precision, char* out, size_t capa
             return format_into(out, capacity, "%lld ", static_cast<long long>(value));
         return format_into(out, capacity, "%.0f ", value);
     }
+    // Decimals beyond the longest line change nothing that is printed, and
+    // the Windows formatter faults on a precision near the largest integer.
+    if (precision > static_cast<int32_t>(LINE_TEXT_LIMIT)) precision = static_cast<int32_t>(LINE_TEXT_LIMIT);
     return format_into(out, capacity, " %.*f", static_cast<int>(precision), value);
 }
 

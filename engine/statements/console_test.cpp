@@ -125,6 +125,23 @@ TEST(ConsolePrintFormat, CutAtCapacityAndAlwaysTerminated) {
     EXPECT_EQ(out[0], ' ');  // capacity 0 writes nothing at all
 }
 
+// Any precision too large for one line prints the same cut line: the
+// formatter is never asked for billions of decimals, which fails on Linux
+// and faults on Windows.
+TEST(ConsolePrintFormat, HugePrecisionsPrintTheLongestLine) {
+    std::string line(OUTPUT_SCRATCH_SIZE, 'z');
+    ASSERT_EQ(print_value_text(double_value(TYPE_DOUBLE, 2.5), 70000, &line[0], 300), 299u);
+    const std::string expected = line.substr(0, 299);
+    EXPECT_EQ(expected.substr(0, 8), " 2.50000");
+    EXPECT_EQ(expected.find_first_not_of('0', 4), std::string::npos);
+    for (int32_t precision : {1000000000, 2147483647}) {
+        std::fill(line.begin(), line.end(), 'z');
+        EXPECT_EQ(print_value_text(double_value(TYPE_DOUBLE, 2.5), precision, &line[0], 300), 299u) << precision;
+        EXPECT_EQ(line.substr(0, 299), expected) << precision;
+        EXPECT_EQ(line[300], 'z') << precision;
+    }
+}
+
 // A stream holding [text], positioned at its start.
 FILE* stream_of(const std::string& text) {
     FILE* f = std::tmpfile();
