@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/characters.h"
 #include "core/interpreter.h"
@@ -235,6 +236,34 @@ int32_t convert_int32(const char* line) {
     return static_cast<int32_t>(v);
 }
 
+// atof as the Windows C library reads a number: leading blanks, a sign,
+// digits with an optional point, and an exponent marked e, E, d or D. No
+// infinity, NaN or hexadecimal forms, which the Linux library would take.
+double convert_double(const char* line) {
+    std::string number;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
+    while (is_white(*p)) ++p;
+    if (*p == '+' || *p == '-') number += static_cast<char>(*p++);
+    bool digits = false;
+    for (; is_digit(*p); ++p, digits = true) number += static_cast<char>(*p);
+    if (*p == '.') {
+        number += static_cast<char>(*p++);
+        for (; is_digit(*p); ++p, digits = true) number += static_cast<char>(*p);
+    }
+    if (!digits) return 0.0;
+    if (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D') {
+        const unsigned char* q = p + 1;
+        char sign = 0;
+        if (*q == '+' || *q == '-') sign = static_cast<char>(*q++);
+        if (is_digit(*q)) {
+            number += 'e';
+            if (sign) number += sign;
+            for (; is_digit(*q); ++q) number += static_cast<char>(*q);
+        }
+    }
+    return std::strtod(number.c_str(), nullptr);
+}
+
 // Leading blanks, an optional sign, decimal digits; wraps modulo 2^64.
 uint64_t convert_int64(const char* line) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
@@ -275,12 +304,12 @@ bool store_input_line(Interpreter* in, Variable* target, const char* line) {
         return true;
     }
     case TYPE_FLOAT: {
-        float v = static_cast<float>(std::atof(line));
+        float v = static_cast<float>(convert_double(line));
         std::memcpy(data, &v, sizeof v);
         return true;
     }
     case TYPE_DOUBLE: {
-        double v = std::atof(line);
+        double v = convert_double(line);
         std::memcpy(data, &v, sizeof v);
         return true;
     }
