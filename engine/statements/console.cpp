@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "core/characters.h"
 #include "core/interpreter.h"
@@ -240,28 +239,35 @@ int32_t convert_int32(const char* line) {
 // digits with an optional point, and an exponent marked e, E, d or D. No
 // infinity, NaN or hexadecimal forms, which the Linux library would take.
 double convert_double(const char* line) {
-    std::string number;
+    // The number is rebuilt in the C library's own form; it is never longer
+    // than the line it comes from.
+    char number[INPUT_LINE_SIZE + 1];
+    size_t n = 0;
+    auto put = [&](unsigned char c) {
+        if (n < sizeof number - 1) number[n++] = static_cast<char>(c);
+    };
     const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
     while (is_white(*p)) ++p;
-    if (*p == '+' || *p == '-') number += static_cast<char>(*p++);
+    if (*p == '+' || *p == '-') put(*p++);
     bool digits = false;
-    for (; is_digit(*p); ++p, digits = true) number += static_cast<char>(*p);
+    for (; is_digit(*p); ++p, digits = true) put(*p);
     if (*p == '.') {
-        number += static_cast<char>(*p++);
-        for (; is_digit(*p); ++p, digits = true) number += static_cast<char>(*p);
+        put(*p++);
+        for (; is_digit(*p); ++p, digits = true) put(*p);
     }
     if (!digits) return 0.0;
     if (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D') {
         const unsigned char* q = p + 1;
-        char sign = 0;
-        if (*q == '+' || *q == '-') sign = static_cast<char>(*q++);
+        unsigned char sign = 0;
+        if (*q == '+' || *q == '-') sign = *q++;
         if (is_digit(*q)) {
-            number += 'e';
-            if (sign) number += sign;
-            for (; is_digit(*q); ++q) number += static_cast<char>(*q);
+            put('e');
+            if (sign) put(sign);
+            for (; is_digit(*q); ++q) put(*q);
         }
     }
-    return std::strtod(number.c_str(), nullptr);
+    number[n] = 0;
+    return std::strtod(number, nullptr);
 }
 
 // Leading blanks, an optional sign, decimal digits; wraps modulo 2^64.

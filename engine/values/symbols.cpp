@@ -541,4 +541,3 @@ Variable* result_variable(Interpreter* in, int32_t result_type) {
     }
 }
 
-Variable* current_scope(Interpreter* in) { return in->decimal_prec.next; }

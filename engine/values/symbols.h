@@ -31,9 +31,6 @@ Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool 
 // SYSTEM_POINTER0, 17 and 18 SYSTEM_INT64; null for any other value.
 Variable* result_variable(Interpreter* in, int32_t result_type);
 
-// The head of the current scope: DECIMAL_PREC's next.
-Variable* current_scope(Interpreter* in);
-
 // Releases the whole chain that [record] belongs to, from its last record
 // back to its first: streams the engine opened are closed, record members
 // and parameter lists released, storage freed unless builtin or borrowed,
