@@ -11,6 +11,7 @@
 #include "core/error_codes.h"
 #include "core/statement.h"
 #include "core/text.h"
+#include "values/blocks.h"
 #include "values/types.h"
 
 struct Interpreter;
@@ -86,6 +87,8 @@ struct Interpreter {
 
     char* output_scratch = nullptr;  // OUTPUT_SCRATCH_SIZE bytes where printed lines are assembled
     uint32_t output_used = 0;        // bytes of output_scratch held by prints still being assembled
+
+    BlockTable blocks;               // the memory blocks allocated for the program
 
     PointerList scopes;              // the ScopeList: scopes saved by active calls
     NamedValueList named_values;
