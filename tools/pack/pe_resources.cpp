@@ -124,27 +124,6 @@ std::string utf16_to_text(std::string_view f, size_t at, uint16_t units) {
     return out;
 }
 
-std::vector<uint16_t> text_to_utf16(const std::string& t) {
-    std::vector<uint16_t> out;
-    for (size_t i = 0; i < t.size();) {
-        unsigned char c = static_cast<unsigned char>(t[i]);
-        if (c < 0x80) {
-            out.push_back(c);
-            i += 1;
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < t.size()) {
-            out.push_back(static_cast<uint16_t>((c & 0x1F) << 6 | (t[i + 1] & 0x3F)));
-            i += 2;
-        } else if (i + 2 < t.size()) {
-            out.push_back(static_cast<uint16_t>((c & 0x0F) << 12 | (t[i + 1] & 0x3F) << 6 | (t[i + 2] & 0x3F)));
-            i += 3;
-        } else {
-            out.push_back(c);
-            i += 1;
-        }
-    }
-    return out;
-}
-
 struct TreeReader {
     std::string_view f;
     const PeLayout& p;
@@ -318,6 +297,27 @@ uint32_t pe_checksum(const std::string& f, size_t checksum_at) {
 }
 
 }  // namespace
+
+std::vector<uint16_t> text_to_utf16(const std::string& t) {
+    std::vector<uint16_t> out;
+    for (size_t i = 0; i < t.size();) {
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            i += 1;
+        } else if ((c & 0xE0) == 0xC0 && i + 1 < t.size()) {
+            out.push_back(static_cast<uint16_t>((c & 0x1F) << 6 | (t[i + 1] & 0x3F)));
+            i += 2;
+        } else if (i + 2 < t.size()) {
+            out.push_back(static_cast<uint16_t>((c & 0x0F) << 12 | (t[i + 1] & 0x3F) << 6 | (t[i + 2] & 0x3F)));
+            i += 3;
+        } else {
+            out.push_back(c);
+            i += 1;
+        }
+    }
+    return out;
+}
 
 bool is_pe(std::string_view file) {
     PeLayout p;
