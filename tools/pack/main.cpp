@@ -135,9 +135,9 @@ std::string default_engine(pack::Target target) {
     std::string dir = own_directory();
     size_t slash = dir.rfind('/');
     std::string parent = slash == std::string::npos ? "." : dir.substr(0, slash);
-    bool linux = target == pack::Target::LINUX;
-    std::string built = linux ? dir + "/engine" : parent + "/windows/engine.exe";
-    std::string installed = parent + "/lib/basic-engine/" + (linux ? "linux/engine" : "windows/engine.exe");
+    bool for_linux = target == pack::Target::LINUX;
+    std::string built = for_linux ? dir + "/engine" : parent + "/windows/engine.exe";
+    std::string installed = parent + "/lib/basic-engine/" + (for_linux ? "linux/engine" : "windows/engine.exe");
     return access(built.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0 ? installed : built;
 }
 
@@ -235,10 +235,13 @@ int tokenize_file(const std::string& path, std::string* program) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage(nullptr);
     std::string command = argv[1];
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(USAGE, stdout);
-        std::fputs(HELP, stdout);
-        return 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h" || (i == 1 && a == "help")) {
+            std::fputs(USAGE, stdout);
+            std::fputs(HELP, stdout);
+            return 0;
+        }
     }
     if (command == "--version") {
         std::printf("pack %s\n", PACK_VERSION);

@@ -120,7 +120,7 @@ TEST(LinuxEngine, FindsItsImageAndIgnoresDamagedTables) {
 namespace {
 
 TEST(PackCommand, HelpAndVersionAnswerOnStandardOutput) {
-    for (const char* option : {"--help", "-h"}) {
+    for (const char* option : {"--help", "-h", "build x.bas --help"}) {
         Outcome r = run(BIN + "/pack " + option + " 2>/dev/null");
         EXPECT_EQ(r.status, 0) << option;
         EXPECT_EQ(r.out.rfind("usage: pack tokenize", 0), 0u) << r.out;
