@@ -137,3 +137,6 @@ include(${CMAKE_SOURCE_DIR}/tests/docs/docs_tests.cmake)
 
 # The packer's extra resources, looked up through Wine's resource API.
 include(${CMAKE_SOURCE_DIR}/tests/tools/resources/resources.cmake)
+
+# Shipped engines, packed programs as vendors make them, the installed toolchain.
+include(${CMAKE_SOURCE_DIR}/tests/tools/shipping/shipping.cmake)

@@ -8,8 +8,10 @@
 
 #include "embed.h"
 #include "files.h"
+#include "icon.h"
 #include "reference.h"
 #include "tokenizer.h"
+#include "version_info.h"
 
 namespace {
 
@@ -17,10 +19,27 @@ const char USAGE[] =
     "usage: pack tokenize SOURCE -o PROGRAM.tok\n"
     "       pack detokenize PROGRAM.tok [-o SOURCE]\n"
     "       pack embed PROGRAM.tok -o OUT [--target windows|linux] [--engine ENGINE]\n"
-    "                  [--resource NAME,TYPE=FILE]...\n"
-    "       pack build SOURCE -o OUT [--target windows|linux] [--engine ENGINE]\n"
-    "                  [--resource NAME,TYPE=FILE]...\n"
-    "       pack reference\n";
+    "                  [--resource NAME,TYPE=FILE]... [--icon FILE.ico] [--version-info KEY=VALUE]...\n"
+    "       pack build SOURCE [-o OUT] [--target windows|linux] [--engine ENGINE]\n"
+    "                  [--resource NAME,TYPE=FILE]... [--icon FILE.ico] [--version-info KEY=VALUE]...\n"
+    "       pack reference\n"
+    "       pack --help | --version\n";
+
+const char HELP[] =
+    "\n"
+    "  tokenize     source text to the tokenised program\n"
+    "  detokenize   a tokenised program back to source text (to standard output without -o)\n"
+    "  embed        a copy of the engine carrying the program\n"
+    "  build        tokenize and embed; without -o the program is written beside SOURCE,\n"
+    "               named after it (game.bas: game, or game.exe for --target windows)\n"
+    "  reference    the statement and function reference\n"
+    "\n"
+    "  --target T            linux (the default) or windows\n"
+    "  --engine ENGINE       the engine to copy; by default the one installed with pack\n"
+    "  --resource N,T=FILE   an extra resource of name N and type T with the bytes of FILE\n"
+    "  --icon FILE.ico       the program's icon (Windows)\n"
+    "  --version-info K=V    a version string such as CompanyName=... or FileVersion=1.2.3.4\n"
+    "                        (Windows; repeatable)\n";
 
 int usage(const char* message) {
     if (message) std::fprintf(stderr, "pack: %s\n", message);
@@ -44,6 +63,8 @@ struct Options {
     std::string engine;
     pack::Target target = pack::Target::LINUX;
     std::vector<std::string> resources;
+    std::string icon;
+    std::vector<std::string> version_info;
 };
 
 bool parse_options(int argc, char** argv, bool embedding, Options* o, std::string* why) {
@@ -74,6 +95,12 @@ bool parse_options(int argc, char** argv, bool embedding, Options* o, std::strin
             std::string r;
             if (!value(&r)) return false;
             o->resources.push_back(r);
+        } else if (embedding && a == "--icon") {
+            if (!value(&o->icon)) return false;
+        } else if (embedding && a == "--version-info") {
+            std::string v;
+            if (!value(&v)) return false;
+            o->version_info.push_back(v);
         } else if (!a.empty() && a[0] == '-') {
             *why = "unknown option " + a;
             return false;
@@ -101,12 +128,27 @@ std::string own_directory() {
     return slash == std::string::npos ? "." : s.substr(0, slash);
 }
 
+// The engine beside pack in a build tree (build/linux/engine,
+// build/windows/engine.exe), else where an install puts it
+// (PREFIX/lib/basic-engine/<target>/ beside PREFIX/bin/pack).
 std::string default_engine(pack::Target target) {
     std::string dir = own_directory();
-    if (target == pack::Target::LINUX) return dir + "/engine";
     size_t slash = dir.rfind('/');
     std::string parent = slash == std::string::npos ? "." : dir.substr(0, slash);
-    return parent + "/windows/engine.exe";
+    bool for_linux = target == pack::Target::LINUX;
+    std::string built = for_linux ? dir + "/engine" : parent + "/windows/engine.exe";
+    std::string installed = parent + "/lib/basic-engine/" + (for_linux ? "linux/engine" : "windows/engine.exe");
+    return access(built.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0 ? installed : built;
+}
+
+// build SOURCE without -o: beside the source, named after it.
+bool default_output(const std::string& source, pack::Target target, std::string* out) {
+    size_t slash = source.rfind('/');
+    size_t dot = source.rfind('.');
+    size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+    std::string stem = dot != std::string::npos && dot > name_start ? source.substr(0, dot) : source;
+    *out = stem + (target == pack::Target::WINDOWS ? ".exe" : "");
+    return *out != source && stem.size() > name_start;
 }
 
 // NAME,TYPE=FILE
@@ -134,6 +176,31 @@ bool load_extra_resource(const std::string& option_text, pack::Resource* out, st
     return true;
 }
 
+// The icon and version information of --icon and --version-info.
+int add_windows_details(const Options& o, std::vector<pack::Resource>* extra) {
+    if (o.icon.empty() && o.version_info.empty()) return 0;
+    if (o.target != pack::Target::WINDOWS) return usage("--icon and --version-info are for Windows programs (--target windows)");
+    std::vector<pack::Resource> details;
+    std::string where, why;
+    if (!o.icon.empty()) {
+        std::string ico;
+        if (!pack::read_file(o.icon, &ico, &why) || !pack::icon_resources(ico, &details, &why)) return fail(o.icon, why);
+    }
+    if (!o.version_info.empty()) {
+        pack::Resource version;
+        if (!pack::version_resource(o.version_info, &version, &where, &why)) return fail(where, why);
+        details.push_back(std::move(version));
+    }
+    for (pack::Resource& r : details) {
+        for (const pack::Resource& e : *extra)
+            if (e.type == r.type && e.name == r.name)
+                return fail(r.type.number == pack::RT_VERSION_ID ? "--version-info" : o.icon,
+                            "a --resource of the same name and type is given too");
+        extra->push_back(std::move(r));
+    }
+    return 0;
+}
+
 int embed(const Options& o, const std::string& program) {
     if (o.output.empty()) return usage("-o OUT is required");
     std::vector<pack::Resource> extra;
@@ -145,6 +212,7 @@ int embed(const Options& o, const std::string& program) {
             if (e.type == r.type && e.name == r.name) return fail(where, "the same name and type is given twice");
         extra.push_back(std::move(r));
     }
+    if (int rc = add_windows_details(o, &extra)) return rc;
     std::string engine_path = o.engine.empty() ? default_engine(o.target) : o.engine;
     std::string engine, why;
     if (!pack::read_file(engine_path, &engine, &why))
@@ -167,6 +235,18 @@ int tokenize_file(const std::string& path, std::string* program) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage(nullptr);
     std::string command = argv[1];
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h" || (i == 1 && a == "help")) {
+            std::fputs(USAGE, stdout);
+            std::fputs(HELP, stdout);
+            return 0;
+        }
+    }
+    if (command == "--version") {
+        std::printf("pack %s\n", PACK_VERSION);
+        return 0;
+    }
     if (command == "reference") {
         std::fputs(pack::language_reference().c_str(), stdout);
         return 0;
@@ -196,6 +276,8 @@ int main(int argc, char** argv) {
         if (!pack::write_file_atomic(o.output, source, false, &why)) return fail(o.output, why);
         return 0;
     }
+    if (command == "build" && o.output.empty() && !default_output(o.input, o.target, &o.output))
+        return usage("cannot name the program after a source without an extension; give -o OUT");
     std::string program;
     if (command == "build") {
         if (int rc = tokenize_file(o.input, &program)) return rc;

@@ -124,27 +124,6 @@ std::string utf16_to_text(std::string_view f, size_t at, uint16_t units) {
     return out;
 }
 
-std::vector<uint16_t> text_to_utf16(const std::string& t) {
-    std::vector<uint16_t> out;
-    for (size_t i = 0; i < t.size();) {
-        unsigned char c = static_cast<unsigned char>(t[i]);
-        if (c < 0x80) {
-            out.push_back(c);
-            i += 1;
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < t.size()) {
-            out.push_back(static_cast<uint16_t>((c & 0x1F) << 6 | (t[i + 1] & 0x3F)));
-            i += 2;
-        } else if (i + 2 < t.size()) {
-            out.push_back(static_cast<uint16_t>((c & 0x0F) << 12 | (t[i + 1] & 0x3F) << 6 | (t[i + 2] & 0x3F)));
-            i += 3;
-        } else {
-            out.push_back(c);
-            i += 1;
-        }
-    }
-    return out;
-}
-
 struct TreeReader {
     std::string_view f;
     const PeLayout& p;
@@ -319,6 +298,27 @@ uint32_t pe_checksum(const std::string& f, size_t checksum_at) {
 
 }  // namespace
 
+std::vector<uint16_t> text_to_utf16(const std::string& t) {
+    std::vector<uint16_t> out;
+    for (size_t i = 0; i < t.size();) {
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            i += 1;
+        } else if ((c & 0xE0) == 0xC0 && i + 1 < t.size()) {
+            out.push_back(static_cast<uint16_t>((c & 0x1F) << 6 | (t[i + 1] & 0x3F)));
+            i += 2;
+        } else if (i + 2 < t.size()) {
+            out.push_back(static_cast<uint16_t>((c & 0x0F) << 12 | (t[i + 1] & 0x3F) << 6 | (t[i + 2] & 0x3F)));
+            i += 3;
+        } else {
+            out.push_back(c);
+            i += 1;
+        }
+    }
+    return out;
+}
+
 bool is_pe(std::string_view file) {
     PeLayout p;
     std::string why;
@@ -349,17 +349,29 @@ bool write_pe_resources(std::string* file, const std::vector<Resource>& resource
     uint16_t count = static_cast<uint16_t>(p.sections.size());
     uint32_t initialized = get32(*file, p.optional + 8);
 
+    // The COFF symbol table and its strings (unstripped engines) follow the
+    // sections' bytes; they move behind the new section, whose bytes then
+    // follow the last section's as tools that map sections expect.
+    uint32_t symbols = get32(*file, p.coff + 8);
+    auto sections_end = [&] {
+        size_t end = p.size_of_headers;
+        for (const Section& s : p.sections)
+            if (s.raw_size) end = std::max(end, static_cast<size_t>(s.raw_pointer) + s.raw_size);
+        return std::min(end, file->size());
+    };
+
     if (old && std::strncmp(old->name, ".rsrc", 8) == 0) {
         size_t index = static_cast<size_t>(old - p.sections.data());
-        if (index + 1 == p.sections.size() && old->raw_pointer <= file->size() &&
-            static_cast<uint64_t>(old->raw_pointer) + old->raw_size >= file->size()) {
+        size_t old_end = static_cast<size_t>(old->raw_pointer) + old->raw_size;
+        if (index + 1 == p.sections.size() && old_end <= file->size() && old_end == sections_end()) {
             // The packer's own section from an earlier embed: drop it whole.
-            file->resize(old->raw_pointer);
+            file->erase(old->raw_pointer, old->raw_size);
+            if (symbols >= old_end) symbols -= old->raw_size;
             std::memset(file->data() + old->header, 0, SECTION_HEADER_SIZE);
             initialized -= std::min(initialized, old->raw_size);
             p.sections.pop_back();
             --count;
-        } else if (old->raw_pointer <= file->size() && file->size() - old->raw_pointer >= old->raw_size) {
+        } else if (old_end <= file->size()) {
             // A section in the middle of the image: its resources move to the
             // new section, and the old bytes are cleared.
             std::memset(file->data() + old->raw_pointer, 0, old->raw_size);
@@ -378,11 +390,16 @@ bool write_pe_resources(std::string* file, const std::vector<Resource>& resource
                                                                            p.section_alignment));
     uint32_t rva = align_up(end_of_image, p.section_alignment);
     std::string tree = build_tree(resources, rva);
-    uint32_t raw_pointer = align_up(static_cast<uint32_t>(file->size()), p.file_alignment);
+    size_t data_end = sections_end();
+    std::string trailing = file->substr(data_end);
+    uint32_t raw_pointer = align_up(static_cast<uint32_t>(data_end), p.file_alignment);
     uint32_t raw_size = align_up(static_cast<uint32_t>(tree.size()), p.file_alignment);
     file->resize(raw_pointer, '\0');
     file->append(tree);
     file->resize(static_cast<size_t>(raw_pointer) + raw_size, '\0');
+    file->append(trailing);
+    if (symbols >= data_end) symbols += static_cast<uint32_t>(raw_pointer + raw_size - data_end);
+    set32(file, p.coff + 8, symbols);
 
     size_t h = p.section_table + SECTION_HEADER_SIZE * count;
     std::memset(file->data() + h, 0, SECTION_HEADER_SIZE);

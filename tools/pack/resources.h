@@ -50,6 +50,10 @@ bool parse_resource_key(std::string_view text, ResourceKey* out);
 // type is present once.
 void merge_resources(std::vector<Resource>* existing, const std::vector<Resource>& incoming);
 
+// UTF-8 [text] as the UTF-16 units PE resources store (names, version
+// strings); characters beyond 16 bits are not expected there.
+std::vector<uint16_t> text_to_utf16(const std::string& text);
+
 // --- Linux engines: the appended resource table (docs/image-format.md)
 
 // True when [file] starts like an ELF file.

@@ -65,7 +65,7 @@ TEST(PackCommand, ErrorsNameFileLineColumnAndLeaveNoOutput) {
     ASSERT_TRUE(pack::read_file(out, &kept, &why));
     EXPECT_EQ(kept, "earlier");
     EXPECT_EQ(run("ls " + dir() + " | grep -c part").out, "0\n");
-    EXPECT_NE(run(BIN + "/pack build " + src).status, 0);
+    EXPECT_NE(run(BIN + "/pack embed " + src).status, 0);  // embed names its output
     EXPECT_NE(run(BIN + "/pack frobnicate x").status, 0);
     EXPECT_NE(run(BIN + "/pack embed " + src + " -o " + out + " --target mac").status, 0);
     EXPECT_NE(run(BIN + "/pack embed " + src + " -o " + out + " --resource nocomma").status, 0);
@@ -113,6 +113,106 @@ TEST(LinuxEngine, FindsItsImageAndIgnoresDamagedTables) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackCommand, HelpAndVersionAnswerOnStandardOutput) {
+    for (const char* option : {"--help", "-h", "build x.bas --help"}) {
+        Outcome r = run(BIN + "/pack " + option + " 2>/dev/null");
+        EXPECT_EQ(r.status, 0) << option;
+        EXPECT_EQ(r.out.rfind("usage: pack tokenize", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("--version-info"), std::string::npos) << r.out;
+    }
+    Outcome v = run(BIN + "/pack --version 2>/dev/null");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out.rfind("pack ", 0), 0u) << v.out;
+    EXPECT_NE(v.out.find_first_of("0123456789"), std::string::npos) << v.out;
+    EXPECT_EQ(v.out.back(), '\n');
+    EXPECT_EQ(run(BIN + "/pack 2>/dev/null").status, 2);  // no command: usage on standard error
+}
+
+// build SOURCE without -o: beside the source, named after it.
+TEST(PackCommand, BuildWithoutOutputWritesBesideTheSource) {
+    if (!exists(BIN + "/engine")) GTEST_SKIP() << "engine not built";
+    std::string sub = dir() + "/beside";
+    ASSERT_EQ(run("mkdir -p " + sub).status, 0);
+    write(sub + "/game.v2.bas", "PRINT \"named\"\n");
+    Outcome r = run("cd / && " + BIN + "/pack build " + sub + "/game.v2.bas");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(exists(sub + "/game.v2")) << "no game.v2 beside the source";
+    EXPECT_EQ(run(sub + "/game.v2").out, "named\n");
+    // A source without an extension would be overwritten: refused.
+    write(sub + "/noext", "PRINT 1\n");
+    r = run(BIN + "/pack build " + sub + "/noext");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("give -o OUT"), std::string::npos) << r.out;
+    std::string kept, why;
+    ASSERT_TRUE(pack::read_file(sub + "/noext", &kept, &why));
+    EXPECT_EQ(kept, "PRINT 1\n");
+}
+
+// A bad icon or version is refused with the file or option and the reason,
+// before anything is written.
+TEST(PackCommand, BadIconsAndVersionsAreRefusedWithTheReason) {
+    std::string src = dir() + "/vendor.bas", out = dir() + "/vendor.exe";
+    write(src, "PRINT 1\n");
+    auto le16 = [](unsigned v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    auto le32 = [&](unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); };
+    auto ico = [&](unsigned type, unsigned count, unsigned size, unsigned offset, const std::string& data) {
+        std::string f = le16(0) + le16(type) + le16(count);
+        for (unsigned i = 0; i < count; ++i) f += std::string("\x10\x10\0\0", 4) + le16(1) + le16(32) + le32(size) + le32(offset);
+        return f + data;
+    };
+    std::string bitmap = le32(40) + std::string(36, '\0');
+    struct Case {
+        std::string icon_bytes;  // empty: no --icon
+        std::string version;     // empty: no --version-info
+        std::string where, reason;
+    } cases[] = {
+        {"MZ", "", "bad.ico", "not an icon file (too short for the icon header)"},
+        {"\x89PNG\r\n\x1a\n", "", "bad.ico", "not an icon file (no icon header)"},
+        {ico(2, 1, 40, 22, bitmap), "", "bad.ico", "a cursor file, not an icon"},
+        {ico(1, 0, 0, 0, ""), "", "bad.ico", "the icon file holds no images"},
+        {ico(1, 2, 40, 38, "").substr(0, 30), "", "bad.ico", "the icon file's image directory is cut off"},
+        {ico(1, 1, 41, 22, bitmap), "", "bad.ico", "image 1 lies outside the file"},
+        {ico(1, 1, 40, 4, bitmap), "", "bad.ico", "image 1 lies outside the file"},
+        {ico(1, 1, 0, 22, bitmap), "", "bad.ico", "image 1 is empty"},
+        {ico(1, 1, 40, 22, std::string(40, 'x')), "", "bad.ico", "image 1 is neither a PNG nor a bitmap"},
+        {"", "FileVersion=1.2.3.4.5", "--version-info FileVersion=1.2.3.4.5", "FileVersion must be up to four dotted numbers"},
+        {"", "ProductVersion=1.x", "--version-info ProductVersion=1.x", "ProductVersion must be up to four dotted numbers"},
+        {"", "FileVersion=65536", "--version-info FileVersion=65536", "FileVersion must be up to four dotted numbers from 0 to 65535"},
+        {"", "FileVersion=", "--version-info FileVersion=", "FileVersion must be"},
+        {"", "FileVersion=1..2", "--version-info FileVersion=1..2", "FileVersion must be"},
+        {"", "CompanyName", "--version-info CompanyName", "expected KEY=VALUE"},
+        {"", "=Acme", "--version-info =Acme", "expected KEY=VALUE"},
+        {"", "Company Name=Acme", "--version-info Company Name=Acme", "the key must be printable text without blanks"},
+    };
+    for (const Case& c : cases) {
+        std::string options = " --target windows --engine " + dir() + "/no-engine-needed";
+        if (!c.icon_bytes.empty()) {
+            write(dir() + "/bad.ico", c.icon_bytes);
+            options += " --icon " + dir() + "/bad.ico";
+        }
+        if (!c.version.empty()) options += " --version-info '" + c.version + "'";
+        Outcome r = run(BIN + "/pack build " + src + " -o " + out + options);
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(r.status, 1) << r.out;
+        std::string where = c.where == "bad.ico" ? dir() + "/bad.ico" : c.where;
+        EXPECT_NE(r.out.find(where + ": error: " + c.reason), std::string::npos) << r.out;
+        EXPECT_FALSE(exists(out));
+    }
+    // A key twice, and an icon for a Linux program.
+    Outcome twice = run(BIN + "/pack build " + src + " -o " + out +
+                        " --target windows --version-info CompanyName=A --version-info CompanyName=B");
+    EXPECT_NE(twice.out.find("the key CompanyName is given twice"), std::string::npos) << twice.out;
+    Outcome linux = run(BIN + "/pack build " + src + " -o " + out + " --version-info CompanyName=A");
+    EXPECT_EQ(linux.status, 2);
+    EXPECT_NE(linux.out.find("are for Windows programs"), std::string::npos) << linux.out;
+    EXPECT_FALSE(exists(out));
+    EXPECT_EQ(run("ls " + dir() + " | grep -c part").out, "0\n");
 }
 
 }  // namespace

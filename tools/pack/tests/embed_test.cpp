@@ -9,6 +9,7 @@
 #include "files.h"
 #include "resources.h"
 #include "startup/image_scramble.h"
+#include "version_info.h"
 
 namespace {
 
@@ -220,6 +221,63 @@ TEST(ResourceKeys, CommandLineForms) {
         EXPECT_EQ(k.is_text, c.is_text) << c.text;
         if (c.is_text) EXPECT_EQ(k.text, c.upper);
         else EXPECT_EQ(k.number, c.number) << c.text;
+    }
+}
+
+uint32_t le32(const std::string& f, size_t at) {
+    return uint32_t(uint8_t(f[at])) | uint32_t(uint8_t(f[at + 1])) << 8 | uint32_t(uint8_t(f[at + 2])) << 16 |
+           uint32_t(uint8_t(f[at + 3])) << 24;
+}
+
+// An unstripped image keeps a symbol table and its strings after the last
+// section's bytes. The new section goes before them, right after the last
+// section's bytes, and they move behind it with their pointer; packing again
+// replaces the section and leaves them as they were.
+TEST(Embed, SymbolTableMovesBehindTheResourceSection) {
+    std::string engine = minimal_pe();
+    const std::string symbols = "SYMBOLS!" + std::string(18 * 2 - 8, 's') + std::string("\x0c\0\0\0strings", 11);
+    size_t coff = 0x44, first_section = coff + 20 + 224;
+    for (int i = 0; i < 4; ++i) engine[coff + 8 + i] = char((engine.size() >> (8 * i)) & 0xFF);
+    engine[coff + 12] = 2;  // two 18-byte symbols
+    engine += symbols;
+    std::string why;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(pack::embed_program(&engine, PROGRAM, {}, pack::Target::WINDOWS, &why)) << why;
+        size_t rsrc = first_section + 40;
+        ASSERT_EQ(engine.substr(rsrc, 6), std::string(".rsrc\0", 6));
+        uint32_t raw_size = le32(engine, rsrc + 16), raw_pointer = le32(engine, rsrc + 20);
+        EXPECT_EQ(raw_pointer, 0x400u) << "not right after the code section's bytes";
+        uint32_t moved = le32(engine, coff + 8);
+        EXPECT_EQ(moved, raw_pointer + raw_size);
+        EXPECT_EQ(engine.substr(moved), symbols);
+        EXPECT_EQ(engine.size(), moved + symbols.size());
+        std::vector<Resource> back;
+        ASSERT_TRUE(read_pe(engine, &back));
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(unscramble(back[0].bytes), PROGRAM);
+    }
+}
+
+TEST(VersionInfo, VersionsAreUpToFourDottedNumbers) {
+    struct Case {
+        const char* text;
+        bool ok;
+        uint16_t parts[4];
+    } cases[] = {
+        {"1", true, {1, 0, 0, 0}},          {"1.2", true, {1, 2, 0, 0}},
+        {"1.2.3.4", true, {1, 2, 3, 4}},    {"65535.0.0.65535", true, {65535, 0, 0, 65535}},
+        {"00007.1", true, {7, 1, 0, 0}},    {"65536", false, {}},
+        {"1.2.3.4.5", false, {}},           {"1.", false, {}},
+        {".1", false, {}},                  {"1..2", false, {}},
+        {"1.2b", false, {}},                {"", false, {}},
+        {"1 .2", false, {}},                {"-1", false, {}},
+        {"0000000001", false, {}},
+    };
+    for (const Case& c : cases) {
+        uint16_t v[4] = {9, 9, 9, 9};
+        EXPECT_EQ(pack::parse_version(c.text, v), c.ok) << c.text;
+        for (int i = 0; c.ok && i < 4; ++i) EXPECT_EQ(v[i], c.parts[i]) << c.text << " part " << i;
     }
 }
 
