@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "fuzz_functions.h"
 #include "platform/platform.h"
 #include "values/symbols.h"
 
@@ -147,6 +148,7 @@ RunResult run_program(const std::string& image) {
     in->program = text;
     if (in->initialize()) {
         in->engine_directory.assign("./");
+        prepare_function_fixtures(in);
         RunContext context{in};
         platform::run_with_stack(RUN_STACK_BYTES, run_body, &context);
     }
@@ -413,9 +415,10 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
     int splices = r.below(6);
     for (int i = 0; i < splices; ++i) {
         std::vector<std::string> add;
-        switch (r.below(4)) {
+        switch (r.below(5)) {
         case 0: add = hostile_lines(r); break;
         case 1: add = {synthetic_line(r)}; break;
+        case 4: add = function_lines(r.next()); break;
         default:
             if (!corpus.lines.empty()) add = {corpus.lines[r.below(corpus.lines.size())]};
             break;
