@@ -120,25 +120,21 @@ Statement* op_mid(Interpreter* in, Statement* st) {
     return string_result(in, st, s.arg.text + offset, wanted < rest ? wanted : rest);
 }
 
-Statement* op_left(Interpreter* in, Statement* st) {
+namespace {
+// LEFT$ and RIGHT$: [n] characters from one end of the string.
+Statement* string_end(Interpreter* in, Statement* st, bool from_right) {
     if (st->arg_count != 2) return fail(in, ERR_ARGUMENT_COUNT);
     HeldString s;
     int32_t n = 0;
     if (!fetch_held_string(in, st, 0, &s) || !fetch_int(in, st, 1, &n)) return nullptr;
     if (n < 0) return fail(in, ERR_OUT_OF_RANGE);
     uint32_t take = static_cast<uint32_t>(n) < s.arg.length ? static_cast<uint32_t>(n) : s.arg.length;
-    return string_result(in, st, s.arg.text, take);
+    return string_result(in, st, s.arg.text + (from_right ? s.arg.length - take : 0), take);
 }
+}  // namespace
 
-Statement* op_right(Interpreter* in, Statement* st) {
-    if (st->arg_count != 2) return fail(in, ERR_ARGUMENT_COUNT);
-    HeldString s;
-    int32_t n = 0;
-    if (!fetch_held_string(in, st, 0, &s) || !fetch_int(in, st, 1, &n)) return nullptr;
-    if (n < 0) return fail(in, ERR_OUT_OF_RANGE);
-    uint32_t take = static_cast<uint32_t>(n) < s.arg.length ? static_cast<uint32_t>(n) : s.arg.length;
-    return string_result(in, st, s.arg.text + (s.arg.length - take), take);
-}
+Statement* op_left(Interpreter* in, Statement* st) { return string_end(in, st, false); }
+Statement* op_right(Interpreter* in, Statement* st) { return string_end(in, st, true); }
 
 Statement* op_concat(Interpreter* in, Statement* st) {
     if (st->arg_count < 1) return fail(in, ERR_ARGUMENT_COUNT);

@@ -2,6 +2,8 @@
 // arguments from the edges of what it accepts.
 #include "fuzz_functions.h"
 
+#include "fuzz_random.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -28,26 +30,10 @@ const char* const EDGE_ARGUMENTS[] = {
     "\"\\\"\"", "fz_arr[fz_i64]",
 };
 
-struct Draw {
-    uint64_t state;
-    uint64_t next() {  // splitmix64
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    uint32_t below(uint32_t n) { return static_cast<uint32_t>(next() % n); }
-};
+using fuzz::Random;
+using fuzz::token;
 
-std::string token(int code) {
-    std::string s;
-    s += static_cast<char>(0xFF);
-    s += static_cast<char>(0xE0 + ((code >> 4) & 0x1F));
-    s += static_cast<char>(0xE0 + (code & 15));
-    return s;
-}
-
-std::string argument(Draw& d, int depth) {
+std::string argument(Random& d, int depth) {
     if (depth < 2 && d.below(8) == 0) {
         int code = FUNCTION_CODES[d.below(sizeof FUNCTION_CODES / sizeof *FUNCTION_CODES)];
         return token(code) + "(" + argument(d, depth + 1) + ", " + argument(d, depth + 1) + ")";
@@ -55,7 +41,7 @@ std::string argument(Draw& d, int depth) {
     return EDGE_ARGUMENTS[d.below(sizeof EDGE_ARGUMENTS / sizeof *EDGE_ARGUMENTS)];
 }
 
-std::string arguments(Draw& d) {
+std::string arguments(Random& d) {
     uint32_t count = d.below(6);
     std::string s;
     for (uint32_t i = 0; i < count; ++i) s += (i ? ", " : "") + argument(d, 0);
@@ -110,7 +96,7 @@ void prepare_function_fixtures(Interpreter* in) {
 }
 
 std::vector<std::string> function_lines(uint64_t seed) {
-    Draw d{seed};
+    Random d(seed);
     std::vector<std::string> lines;
     uint32_t count = 1 + d.below(4);
     for (uint32_t i = 0; i < count; ++i) {
