@@ -91,16 +91,26 @@ bool fetch_held_string(Interpreter* in, Statement* st, int index, HeldString* ou
     return out->hold(in, fetched, later_fetch_runs_code(st, index + 1));
 }
 
-Statement* string_result(Interpreter* in, Statement* st, const char* text, uint32_t length) {
+unsigned char* string_result_buffer(Interpreter* in, uint32_t* room) {
     Variable* s = in->system_string0;
-    if (!s || !s->base || s->aux[0] < 1) return fail(in, ERR_NO_MEMORY);
-    uint32_t room = static_cast<uint32_t>(s->aux[0]) - 1;
-    if (room > STRING_RESULT_MAX) room = STRING_RESULT_MAX;
-    if (length > room) length = room;
+    if (!s || !s->base) return nullptr;
+    // The whole capacity, not the view an earlier index may have left.
     s->data = s->base;
+    if (s->dims[0] > 0) s->aux[0] = s->dims[0];
+    if (s->aux[0] < 1) return nullptr;
+    *room = static_cast<uint32_t>(s->aux[0]) - 1;
+    if (*room > STRING_RESULT_MAX) *room = STRING_RESULT_MAX;
+    return s->base;
+}
+
+Statement* string_result(Interpreter* in, Statement* st, const char* text, uint32_t length) {
+    uint32_t room = 0;
+    unsigned char* result = string_result_buffer(in, &room);
+    if (!result) return fail(in, ERR_NO_MEMORY);
+    if (length > room) length = room;
     // memmove copies overlapping texts as a forward copy would have to.
-    std::memmove(s->base, text, length);
-    s->base[length] = 0;
+    std::memmove(result, text, length);
+    result[length] = 0;
     st->result_type = TYPE_STRING;
     return st;
 }

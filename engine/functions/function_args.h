@@ -85,6 +85,9 @@ bool fetch_held_string(Interpreter* in, Statement* st, int index, HeldString* ou
 // return [st]. A string is cut to STRING_RESULT_MAX characters and copied
 // forward, so a text taken from SYSTEM_STRING0 itself is correct.
 Statement* string_result(Interpreter* in, Statement* st, const char* text, uint32_t length);
+// SYSTEM_STRING0's text reset to its whole capacity, with the characters a
+// result may have in [room]; null when there is none.
+unsigned char* string_result_buffer(Interpreter* in, uint32_t* room);
 Statement* int_result(Interpreter* in, Statement* st, int32_t value);
 Statement* float_result(Interpreter* in, Statement* st, float value);
 Statement* double_result(Interpreter* in, Statement* st, double value);

@@ -160,6 +160,14 @@ TEST_F(FunctionTest, ResultTakenFromSystemStringItself) {
     EXPECT_EQ(text(), "67");
     ASSERT_NE(call(CODE_UPPER, "SYSTEM_STRING0"), nullptr);
     EXPECT_EQ(text(), "67");
+    // A view left by an index does not shrink the next result.
+    ASSERT_NE(resolve_name(&in, "SYSTEM_STRING0[65000]", nullptr, false), nullptr);
+    ASSERT_NE(call(CODE_SPACES, "2000"), nullptr);
+    EXPECT_EQ(text().size(), 2000u);
+    ASSERT_NE(resolve_name(&in, "SYSTEM_STRING0[65000]", nullptr, false), nullptr);
+    ASSERT_NE(call(CODE_CONCAT, "\"a\", \"b\""), nullptr);
+    EXPECT_EQ(in.system_string0->data, in.system_string0->base);
+    EXPECT_EQ(text(), "ab");
 }
 
 TEST_F(FunctionTest, MemoryBlocksReadAsTextWithinTheirRecordedSize) {

@@ -51,11 +51,12 @@ int64_t find_text(const StringArg& hay, uint32_t from, const StringArg& needle) 
 Statement* repeated(Interpreter* in, Statement* st, int32_t count, char c) {
     if (count <= 0 || c == 0) return string_result(in, st, "", 0);
     uint32_t n = static_cast<uint32_t>(count) > STRING_RESULT_MAX ? STRING_RESULT_MAX : static_cast<uint32_t>(count);
-    Variable* s = in->system_string0;
-    if (!s || !s->base || s->aux[0] < 1 || static_cast<uint32_t>(s->aux[0]) - 1 < n) return fail(in, ERR_NO_MEMORY);
-    s->data = s->base;
-    std::memset(s->base, static_cast<unsigned char>(c), n);
-    s->base[n] = 0;
+    uint32_t room = 0;
+    unsigned char* result = string_result_buffer(in, &room);
+    if (!result) return fail(in, ERR_NO_MEMORY);
+    if (n > room) n = room;
+    std::memset(result, static_cast<unsigned char>(c), n);
+    result[n] = 0;
     st->result_type = TYPE_STRING;
     return st;
 }
