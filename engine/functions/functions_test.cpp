@@ -66,6 +66,17 @@ TEST(RandomGenerator, SeedShiftsTheClockAndDropsOneValue) {
     EXPECT_EQ(seeded, expected);
 }
 
+TEST(RandomGenerator, InitialisationSeedsFromTheClock) {
+    QuietInterpreter in;
+    int64_t before = platform::current_time();
+    ASSERT_TRUE(in.initialize());
+    int64_t after = platform::current_time();
+    uint32_t first = 0, second = 0;
+    random_seed(&first, before);
+    random_seed(&second, after);
+    EXPECT_TRUE(in.random_state == first || in.random_state == second);
+}
+
 TEST_F(FunctionTest, RandomOfTheRangeGivesTheDrawnValue) {
     in.random_state = 0;
     ASSERT_NE(call(CODE_RANDOM, "32768"), nullptr);
