@@ -38,8 +38,8 @@ Statement* op_time(Interpreter* in, Statement* st) {
     platform::CalendarTime now;
     platform::current_local_time(&now);
     char text[16];
-    int n = std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(now.hour % 100),
-                          static_cast<int>(now.minute % 100), static_cast<int>(now.second % 100));
+    int n = std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(now.hour),
+                          static_cast<int>(now.minute), static_cast<int>(now.second));
     return string_result(in, st, text, static_cast<uint32_t>(n));
 }
 
