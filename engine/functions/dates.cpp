@@ -37,7 +37,7 @@ Statement* op_time(Interpreter* in, Statement* st) {
     if (st->arg_count != 0) return fail(in, ERR_ARGUMENT_COUNT);
     platform::CalendarTime now;
     platform::current_local_time(&now);
-    char text[16];
+    char text[40];
     int n = std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(now.hour),
                           static_cast<int>(now.minute), static_cast<int>(now.second));
     return string_result(in, st, text, static_cast<uint32_t>(n));
