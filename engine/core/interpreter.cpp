@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
+#include "functions/random.h"
 #include "platform/platform.h"
 #include "values/declarations.h"
 #include "values/symbols.h"
@@ -111,8 +111,7 @@ bool Interpreter::initialize() {
         this->*sv.slot = v;
     }
 
-    std::srand(static_cast<unsigned>(std::time(nullptr) >> 1));
-    std::rand();
+    random_seed(&random_state, platform::current_time());
 
     prepared = 1;
     return true;

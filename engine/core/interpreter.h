@@ -90,6 +90,10 @@ struct Interpreter {
 
     BlockTable blocks;               // the memory blocks allocated for the program
 
+    // Built-in functions: the state of the engine's random generator, seeded
+    // at every initialisation (functions/random.h).
+    uint32_t random_state = 0;
+
     PointerList scopes;              // the ScopeList: scopes saved by active calls
     NamedValueList named_values;
 

@@ -6,6 +6,10 @@
 #include "flow/blocks.h"
 #include "flow/routines.h"
 #include "flow/subroutines.h"
+#include "functions/conversions.h"
+#include "functions/dates.h"
+#include "functions/math.h"
+#include "functions/strings.h"
 #include "statements/console.h"
 #include "statements/system.h"
 #include "values/declarations.h"
@@ -56,6 +60,50 @@ constexpr Binding bindings[] = {
     {CODE_KEY_STATE, op_key_state},
     {CODE_FREE_LIBRARY, op_free_library},
     {CODE_SET_IMPLICIT_DECLARE, op_set_implicit_declare},
+    {CODE_HEX, op_hex},
+    {CODE_MID, op_mid},
+    {CODE_LEFT, op_left},
+    {CODE_RIGHT, op_right},
+    {CODE_CONCAT, op_concat},
+    {CODE_SIZE_OF, op_size_of},
+    {CODE_CHAR_CODE, op_char_code},
+    {CODE_CHAR_FROM_CODE, op_char_from_code},
+    {CODE_DATE, op_date},
+    {CODE_TIME, op_time},
+    {CODE_SECONDS_OF_DAY, op_seconds_of_day},
+    {CODE_VAL, op_val},
+    {CODE_STR, op_str},
+    {CODE_REPEAT_CHAR, op_repeat_char},
+    {CODE_SPACES, op_spaces},
+    {CODE_TRIM_LEFT, op_trim_left},
+    {CODE_TRIM_RIGHT, op_trim_right},
+    {CODE_FIND, op_find},
+    {CODE_SIN, op_sin},
+    {CODE_COS, op_cos},
+    {CODE_TAN, op_tan},
+    {CODE_ASIN, op_asin},
+    {CODE_ACOS, op_acos},
+    {CODE_ATAN, op_atan},
+    {CODE_ABS, op_abs},
+    {CODE_CEIL, op_ceil},
+    {CODE_FLOOR, op_floor},
+    {CODE_SQRT, op_sqrt},
+    {CODE_EXP, op_exp},
+    {CODE_RANDOM, op_random},
+    {CODE_INT_FUNCTION, op_int32},
+    {CODE_SINH, op_sinh},
+    {CODE_COSH, op_cosh},
+    {CODE_TANH, op_tanh},
+    {CODE_LOG, op_log},
+    {CODE_LOG10, op_log10},
+    {CODE_SIGN, op_sign},
+    {CODE_UPPER, op_upper},
+    {CODE_LOWER, op_lower},
+    {CODE_BIT_NOT, op_bit_not},
+    {CODE_OVERWRITE, op_overwrite},
+    {CODE_POINTER_TARGET_TYPE, op_pointer_target_type},
+    {CODE_IS_INDEXED, op_is_indexed},
+    {CODE_FORMAT, op_format},
 };
 
 struct Table {

@@ -78,6 +78,7 @@ bool fetch_string_literal(Interpreter* in, ArgValue* out, char* text) {
     }
     *close = 0;
     out->text = open + 1;
+    out->length = static_cast<uint32_t>(close - open - 1);
     out->type = TYPE_STRING;
     return true;
 }
@@ -94,7 +95,10 @@ bool fetch_name(Interpreter* in, ArgValue* out, const char* text, int mode) {
     const unsigned char* d = v->data;
     if (!d && v->type != TYPE_LABEL_0) return true;
     switch (v->type) {
-        case TYPE_STRING: out->text = reinterpret_cast<const char*>(d); break;
+        case TYPE_STRING:
+            out->text = reinterpret_cast<const char*>(d);
+            out->length = string_length(v);
+            break;
         case TYPE_CHAR:
             out->char_value = d[0];
             out->int_value = d[0];
@@ -135,11 +139,21 @@ bool fetch_name(Interpreter* in, ArgValue* out, const char* text, int mode) {
             out->double_value = static_cast<double>(value);
             break;
         }
-        case TYPE_MEMORY:
+        case TYPE_MEMORY: {
             out->raw = load_value<uint32_t>(d);
             out->text = reinterpret_cast<const char*>(static_cast<uintptr_t>(out->raw));
-            if (mode == TYPE_STRING) out->type = TYPE_STRING;
+            const MemoryBlock* block = block_find(&in->blocks, out->text);
+            if (block) {
+                const void* nul = std::memchr(block->bytes, 0, block->size);
+                out->length = nul ? static_cast<uint32_t>(static_cast<const unsigned char*>(nul) - block->bytes)
+                                  : block->size;
+            }
+            if (mode == TYPE_STRING) {
+                out->type = TYPE_STRING;
+                if (!block) out->text = "";
+            }
             break;
+        }
         case TYPE_LABEL_0:
             in->error_code = ERR_MALFORMED;
             return false;
@@ -158,6 +172,7 @@ bool fetch_expression(Interpreter* in, ArgValue* out, const char* text) {
     if (in->string_result) {
         Variable* s = in->system_string0;
         out->text = s ? reinterpret_cast<const char*>(s->base) : "";
+        out->length = s ? string_length(s) : 0;
         out->type = TYPE_STRING;
         return true;
     }

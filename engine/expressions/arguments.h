@@ -21,6 +21,7 @@ struct ArgValue {
     double double_value;
     Variable* variable;    // the variable of a name argument
     const char* text;      // STRING text (literal, storage or SYSTEM_STRING0); MEMORY block address
+    uint32_t length;       // bytes of [text] that belong to a STRING or MEMORY value (see fetch_arg)
     uint32_t raw;          // first word of a handle-like variable; an integer literal fetched as a window
     unsigned char* data;   // the name argument's current element, for writing back
     int64_t int64_value;
@@ -38,4 +39,10 @@ struct ArgValue {
 // is fetched once per decode), that of a string expression into
 // SYSTEM_STRING0; both stay valid until the next decode or evaluation. A
 // decimal literal beyond the signed 64-bit range fails with ErrorCode 1.
+//
+// [length] bounds the text: a STRING variable's text ends at its first zero
+// byte within its current view, a MEMORY block's at its first zero byte
+// within its recorded size. A MEMORY word that is not a live block of the
+// block table has length 0, and fetched as a string its text is empty: it is
+// never read.
 ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, int mode);

@@ -27,9 +27,15 @@ struct Fetch : ::testing::Test {
         store_value<uint16_t>(make("w", TYPE_WORD)->data, 65535);
         std::strcpy(reinterpret_cast<char*>(make("s1", TYPE_STRING)->data), "ab");
         std::strcpy(reinterpret_cast<char*>(make("s2", TYPE_STRING)->data), "cd");
-        static char block[] = "block text";
+        // A live block of the table, and a word that is none: never read.
+        unsigned char* block = block_allocate(&in.blocks, 10);
+        ASSERT_NE(block, nullptr);
+        std::memcpy(block, "block text", 10);
         store_value<uint32_t>(make("mem", TYPE_MEMORY)->data,
                               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block)));
+        static char not_a_block[] = "not a block";
+        store_value<uint32_t>(make("loose", TYPE_MEMORY)->data,
+                              static_cast<uint32_t>(reinterpret_cast<uintptr_t>(not_a_block)));
         ASSERT_NE(create_variable(&in, "lbl", TYPE_LABEL_0, 0, nullptr), nullptr);
     }
     Variable* make(const char* name, uint8_t type) {
@@ -99,6 +105,7 @@ TEST_F(Fetch, StringsFromLiteralsVariablesExpressionsAndBlocks) {
         {"  s1", "ab"},
         {"s1 + s2", "abcd"},
         {"mem", "block text"},
+        {"loose", ""},
     };
     for (const Case& c : cases) {
         ASSERT_NE(fetch(c.text, TYPE_STRING), nullptr) << c.text << " error " << int(in.error_code);
@@ -109,6 +116,12 @@ TEST_F(Fetch, StringsFromLiteralsVariablesExpressionsAndBlocks) {
     EXPECT_EQ(v.text, reinterpret_cast<const char*>(in.system_string0->base));
     ASSERT_NE(fetch("mem", FETCH_ANY), nullptr);
     EXPECT_EQ(v.type, TYPE_MEMORY);
+    EXPECT_EQ(v.length, 10u);
+    ASSERT_NE(fetch("loose", FETCH_ANY), nullptr);
+    EXPECT_EQ(v.type, TYPE_MEMORY);
+    EXPECT_EQ(v.length, 0u);
+    ASSERT_NE(fetch("s1 + s2", TYPE_STRING), nullptr);
+    EXPECT_EQ(v.length, 4u);
 }
 
 TEST_F(Fetch, ModesAndFailures) {

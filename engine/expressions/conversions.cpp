@@ -54,6 +54,46 @@ uint32_t read_hex32(const char* text, const char** end) {
     return v > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(v);
 }
 
+double read_c_double(const char* text, size_t length) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + length;
+    while (p < end && is_white(*p)) ++p;
+    const unsigned char* start = p;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    bool digits = false;
+    for (; p < end && is_digit(*p); ++p) digits = true;
+    if (p < end && *p == '.')
+        for (++p; p < end && is_digit(*p); ++p) digits = true;
+    if (!digits) return 0.0;
+    const unsigned char* mantissa_end = p;
+    const unsigned char* exponent = nullptr;
+    if (p < end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
+        const unsigned char* q = p + 1;
+        if (q < end && (*q == '+' || *q == '-')) ++q;
+        if (q < end && is_digit(*q)) {
+            exponent = p + 1;
+            for (; q < end && is_digit(*q); ++q) {}
+            p = q;
+        }
+    }
+    const size_t mantissa = static_cast<size_t>(mantissa_end - start);
+    const size_t exponent_length = exponent ? static_cast<size_t>(p - exponent) : 0;
+    const size_t n = mantissa + (exponent ? 1 + exponent_length : 0);
+    // The number is rebuilt in the C library's own form, e for the exponent.
+    char local[256];
+    char* number = n < sizeof local ? local : static_cast<char*>(std::malloc(n + 1));
+    if (!number) return 0.0;
+    std::memcpy(number, start, mantissa);
+    if (exponent) {
+        number[mantissa] = 'e';
+        std::memcpy(number + mantissa + 1, exponent, exponent_length);
+    }
+    number[n] = 0;
+    double value = std::strtod(number, nullptr);
+    if (number != local) std::free(number);
+    return value;
+}
+
 double text_to_double(const char* text) {
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return read_hex32(text + 2, nullptr);
     return std::strtod(text, nullptr);

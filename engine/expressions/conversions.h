@@ -4,6 +4,7 @@
 // a STRING variable bounded by its current view.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -39,6 +40,13 @@ bool read_unsigned_decimal64(const char* text, uint64_t* value, const char** end
 // saturating at 0xFFFFFFFF as the 32-bit unsigned conversion does; [end]
 // receives the first byte after them.
 uint32_t read_hex32(const char* text, const char** end);
+
+// Reads the number at the start of the [length] bytes at [text] as the
+// Windows C library's atof does, on every host: leading white space, a sign,
+// digits with an optional point, and an exponent marked e, E, d or D; no
+// infinity, NaN or hexadecimal forms. 0 when there is no number. Nothing
+// past [length] is read.
+double read_c_double(const char* text, size_t length);
 
 // The text-to-double conversion of number literals: a 0x prefix reads the
 // hexadecimal integer (so every platform agrees), anything else strtod.

@@ -68,10 +68,46 @@ int message_box(const char* text, const char* caption, uint32_t style);
 // high-resolution counter.
 uint64_t timestamp_counter();
 
-// Writes the local date into [buffer] formatted by the host's short or long
-// date picture [picture] (null: the host's default short form). Returns the
-// length written, 0 on failure.
+// Seconds since 1970-01-01 00:00 UTC, 64 bits wide on every host, so the
+// clock stays right after 2038.
+int64_t current_time();
+
+// A calendar date and time of day.
+struct CalendarTime {
+    int32_t year;     // e.g. 2026
+    int32_t month;    // 1 to 12
+    int32_t day;      // 1 to 31
+    int32_t weekday;  // 0 Sunday to 6 Saturday
+    int32_t hour;     // 0 to 23
+    int32_t minute;
+    int32_t second;
+};
+
+// The current local date and time. False (out zeroed) when the host cannot
+// convert the clock.
+bool current_local_time(CalendarTime* out);
+
+// Writes [date] into [buffer] by the date picture [picture], the picture
+// language of the Windows date formatter: d, dd (day), ddd, dddd (day name),
+// M, MM (month), MMM, MMMM (month name), y (last digit of the year), yy,
+// yyyy and yyyyy (year), g or gg (era), text in single quotes copied as it
+// stands ('' inside quotes is one quote), every other character copied.
+// Windows asks the host's formatter in the user's locale; POSIX formats it
+// itself with English names and the era "A.D.". Returns the length written;
+// 0 with an empty [buffer] when the picture is empty or the result does not
+// fit [capacity] - 1 characters.
+size_t format_calendar_date(char* buffer, size_t capacity, const char* picture, const CalendarTime& date);
+
+// As format_calendar_date for the current local date.
 size_t format_date(char* buffer, size_t capacity, const char* picture);
+
+// ---------------------------------------------------------------------------
+// Open streams
+
+// The length in bytes of the file open in the C stream [stream], as the host
+// reports it for the stream's descriptor (data still in the stream's buffer
+// is not counted); 0 when the host cannot tell.
+int64_t stream_file_length(void* stream);
 
 // ---------------------------------------------------------------------------
 // Console and keyboard

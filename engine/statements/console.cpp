@@ -17,6 +17,7 @@
 #include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
+#include "expressions/conversions.h"
 #include "platform/platform.h"
 #include "values/symbols.h"
 
@@ -235,41 +236,6 @@ int32_t convert_int32(const char* line) {
     return static_cast<int32_t>(v);
 }
 
-// atof as the Windows C library reads a number: leading blanks, a sign,
-// digits with an optional point, and an exponent marked e, E, d or D. No
-// infinity, NaN or hexadecimal forms, which the Linux library would take.
-double convert_double(const char* line) {
-    // The number is rebuilt in the C library's own form; it is never longer
-    // than the line it comes from.
-    char number[INPUT_LINE_SIZE + 1];
-    size_t n = 0;
-    auto put = [&](unsigned char c) {
-        if (n < sizeof number - 1) number[n++] = static_cast<char>(c);
-    };
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
-    while (is_white(*p)) ++p;
-    if (*p == '+' || *p == '-') put(*p++);
-    bool digits = false;
-    for (; is_digit(*p); ++p, digits = true) put(*p);
-    if (*p == '.') {
-        put(*p++);
-        for (; is_digit(*p); ++p, digits = true) put(*p);
-    }
-    if (!digits) return 0.0;
-    if (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D') {
-        const unsigned char* q = p + 1;
-        unsigned char sign = 0;
-        if (*q == '+' || *q == '-') sign = *q++;
-        if (is_digit(*q)) {
-            put('e');
-            if (sign) put(sign);
-            for (; is_digit(*q); ++q) put(*q);
-        }
-    }
-    number[n] = 0;
-    return std::strtod(number, nullptr);
-}
-
 // Leading blanks, an optional sign, decimal digits; wraps modulo 2^64.
 uint64_t convert_int64(const char* line) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
@@ -310,12 +276,12 @@ bool store_input_line(Interpreter* in, Variable* target, const char* line) {
         return true;
     }
     case TYPE_FLOAT: {
-        float v = static_cast<float>(convert_double(line));
+        float v = static_cast<float>(read_c_double(line, std::strlen(line)));
         std::memcpy(data, &v, sizeof v);
         return true;
     }
     case TYPE_DOUBLE: {
-        double v = convert_double(line);
+        double v = read_c_double(line, std::strlen(line));
         std::memcpy(data, &v, sizeof v);
         return true;
     }

@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "fuzz_functions.h"
+#include "fuzz_random.h"
 #include "platform/platform.h"
 #include "values/symbols.h"
 
@@ -147,6 +149,7 @@ RunResult run_program(const std::string& image) {
     in->program = text;
     if (in->initialize()) {
         in->engine_directory.assign("./");
+        prepare_function_fixtures(in);
         RunContext context{in};
         platform::run_with_stack(RUN_STACK_BYTES, run_body, &context);
     }
@@ -161,26 +164,8 @@ RunResult run_program(const std::string& image) {
 // ---------------------------------------------------------------------------
 // Generator
 
-struct Random {
-    uint64_t state;
-    explicit Random(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
-    uint64_t next() {  // splitmix64
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    uint32_t below(uint32_t n) { return n ? static_cast<uint32_t>(next() % n) : 0; }
-    bool chance(uint32_t percent) { return below(100) < percent; }
-};
-
-std::string token(int code) {
-    std::string s;
-    s += static_cast<char>(0xFF);
-    s += static_cast<char>(0xE0 + ((code >> 4) & 0x1F));
-    s += static_cast<char>(0xE0 + (code & 15));
-    return s;
-}
+using fuzz::Random;
+using fuzz::token;
 
 std::string constant_ref(int index) {
     std::string s;
@@ -413,9 +398,10 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
     int splices = r.below(6);
     for (int i = 0; i < splices; ++i) {
         std::vector<std::string> add;
-        switch (r.below(4)) {
+        switch (r.below(5)) {
         case 0: add = hostile_lines(r); break;
         case 1: add = {synthetic_line(r)}; break;
+        case 4: add = function_lines(r.next()); break;
         default:
             if (!corpus.lines.empty()) add = {corpus.lines[r.below(corpus.lines.size())]};
             break;

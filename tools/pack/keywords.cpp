@@ -169,11 +169,11 @@ const Keyword KEYWORDS[] = {
     {"LOG10", 112, F, AREA_MATH, "LOG10(x)", "base-10 logarithm"},
     {"SGN", 113, F, AREA_MATH, "SGN(x)", "1, -1 or 0 by the sign of x"},
     {"NOT", 154, F, AREA_MATH, "NOT(x)", "bitwise complement of the 32-bit integer x"},
-    {"DATE$", 70, F, AREA_MATH, "DATE$([picture])", "today's date"},
+    {"DATE$", 70, F, AREA_MATH, "DATE$([picture])", "today's date as MM-DD-YYYY, or by a date picture"},
     {"DATE", 70, F, AREA_MATH, "DATE([picture])", "the same as DATE$"},
     {"TIME$", 71, F, AREA_MATH, "TIME$()", "the time of day as text"},
     {"TIME", 71, F, AREA_MATH, "TIME()", "the same as TIME$"},
-    {"TIMER", 72, F, AREA_MATH, "TIMER()", "seconds since midnight"},
+    {"TIMER", 72, F, AREA_MATH, "TIMER()", "seconds since midnight UTC"},
 };
 
 const int KEYWORD_COUNT = static_cast<int>(sizeof KEYWORDS / sizeof KEYWORDS[0]);

@@ -93,9 +93,4 @@ uint64_t timestamp_counter() {
 #endif
 }
 
-size_t format_date(char* buffer, size_t capacity, const char*) {
-    if (capacity) buffer[0] = 0;
-    return 0;
-}
-
 }  // namespace platform

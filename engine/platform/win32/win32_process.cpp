@@ -27,11 +27,6 @@ int message_box(const char* text, const char* caption, uint32_t style) {
 
 uint64_t timestamp_counter() { return __rdtsc(); }
 
-size_t format_date(char* buffer, size_t capacity, const char*) {
-    if (capacity) buffer[0] = 0;
-    return 0;
-}
-
 // The engine's stack reserve is set at link time, large enough for the
 // deepest legal recursion, so the body runs on the main thread.
 void run_with_stack(uint32_t, void (*body)(void*), void* context) { body(context); }

@@ -1,0 +1,143 @@
+// Arguments and results of the built-in functions.
+#include "functions/function_args.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/interpreter.h"
+#include "expressions/conversions.h"
+
+WorkText::~WorkText() {
+    if (text_ != local_) std::free(text_);
+}
+
+bool WorkText::grow(uint32_t needed) {
+    if (needed <= capacity_) return true;
+    uint64_t capacity = static_cast<uint64_t>(capacity_) * 2;
+    if (capacity < needed) capacity = needed;
+    if (capacity > static_cast<uint64_t>(limit_) + 1) capacity = static_cast<uint64_t>(limit_) + 1;
+    char* grown = static_cast<char*>(std::malloc(static_cast<size_t>(capacity)));
+    if (!grown) return false;
+    std::memcpy(grown, text_, length_ + 1);
+    if (text_ != local_) std::free(text_);
+    text_ = grown;
+    capacity_ = static_cast<uint32_t>(capacity);
+    return true;
+}
+
+char* WorkText::extend(uint32_t n, uint32_t* room) {
+    uint32_t fits = limit_ - length_;
+    if (n > fits) n = fits;
+    if (!grow(length_ + n + 1)) {
+        *room = 0;
+        return nullptr;
+    }
+    *room = n;
+    return text_ + length_;
+}
+
+void WorkText::commit(uint32_t n) {
+    uint32_t fits = capacity_ - 1 - length_;
+    if (n > fits) n = fits;
+    length_ += n;
+    text_[length_] = 0;
+}
+
+bool WorkText::append(const char* text, uint32_t n) {
+    uint32_t room = 0;
+    char* at = extend(n, &room);
+    if (!at) return false;
+    std::memmove(at, text, room);
+    commit(room);
+    return true;
+}
+
+void WorkText::cut(uint32_t length) {
+    if (length < length_) {
+        length_ = length;
+        text_[length_] = 0;
+    }
+}
+
+bool fetch_string(Interpreter* in, Statement* st, int index, StringArg* out) {
+    ArgValue v;
+    if (!fetch_arg(in, &v, st, index, TYPE_STRING)) return false;
+    out->text = v.text ? v.text : "";
+    out->length = v.text ? v.length : 0;
+    return true;
+}
+
+bool later_fetch_runs_code(const Statement* st, int first) {
+    for (int i = first; i < st->arg_count; ++i)
+        if (st->kinds[i] != ARG_NUMBER && st->kinds[i] != ARG_STRING) return true;
+    return false;
+}
+
+bool HeldString::hold(Interpreter* in, const StringArg& fetched, bool needed) {
+    arg = fetched;
+    if (!needed) return true;
+    if (!copy.append(fetched.text, fetched.length)) {
+        in->error_code = ERR_NO_MEMORY;
+        return false;
+    }
+    arg.text = copy.text();
+    arg.length = copy.length();
+    return true;
+}
+
+bool fetch_held_string(Interpreter* in, Statement* st, int index, HeldString* out) {
+    StringArg fetched;
+    if (!fetch_string(in, st, index, &fetched)) return false;
+    return out->hold(in, fetched, later_fetch_runs_code(st, index + 1));
+}
+
+unsigned char* string_result_buffer(Interpreter* in, uint32_t* room) {
+    Variable* s = in->system_string0;
+    if (!s || !s->base) return nullptr;
+    // The whole capacity, not the view an earlier index may have left.
+    s->data = s->base;
+    if (s->dims[0] > 0) s->aux[0] = s->dims[0];
+    if (s->aux[0] < 1) return nullptr;
+    *room = static_cast<uint32_t>(s->aux[0]) - 1;
+    if (*room > STRING_RESULT_MAX) *room = STRING_RESULT_MAX;
+    return s->base;
+}
+
+Statement* string_result(Interpreter* in, Statement* st, const char* text, uint32_t length) {
+    uint32_t room = 0;
+    unsigned char* result = string_result_buffer(in, &room);
+    if (!result) return fail(in, ERR_NO_MEMORY);
+    if (length > room) length = room;
+    // memmove copies overlapping texts as a forward copy would have to.
+    std::memmove(result, text, length);
+    result[length] = 0;
+    st->result_type = TYPE_STRING;
+    return st;
+}
+
+namespace {
+template <class T>
+Statement* store_result(Interpreter* in, Statement* st, Variable* target, int32_t type, T value) {
+    if (!target || !target->data) return fail(in, ERR_NO_MEMORY);
+    store_value<T>(target->data, value);
+    st->result_type = type;
+    return st;
+}
+}  // namespace
+
+Statement* int_result(Interpreter* in, Statement* st, int32_t value) {
+    return store_result(in, st, in->system_int0, TYPE_INT, value);
+}
+
+Statement* float_result(Interpreter* in, Statement* st, float value) {
+    return store_result(in, st, in->system_float0, TYPE_FLOAT, value);
+}
+
+Statement* double_result(Interpreter* in, Statement* st, double value) {
+    return store_result(in, st, in->system_double0, TYPE_DOUBLE, value);
+}
+
+Statement* fail(Interpreter* in, uint8_t code) {
+    in->error_code = code;
+    return nullptr;
+}

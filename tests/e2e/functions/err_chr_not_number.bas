@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT CHR$("A")
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT CONCAT$("a", 1)
+PRINT "not reached"

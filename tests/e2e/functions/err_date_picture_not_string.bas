@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT DATE$(5)
+PRINT "not reached"

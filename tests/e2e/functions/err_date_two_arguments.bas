@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT DATE$("d", "M")
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT INSTR("a")
+PRINT "not reached"

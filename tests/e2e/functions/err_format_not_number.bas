@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT FORMAT$("###", "x")
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT FORMAT$("&", 5)
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT FORMAT$("###")
+PRINT "not reached"

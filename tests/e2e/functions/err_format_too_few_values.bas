@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT FORMAT$("# #", 1)
+PRINT "not reached"

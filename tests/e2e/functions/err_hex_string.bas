@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT HEX$("FF")
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT ISARRAY()
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT LEFT$("HELLO", -1)
+PRINT "not reached"

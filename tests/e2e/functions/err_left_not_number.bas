@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT LEFT$("abc", "x")
+PRINT "not reached"

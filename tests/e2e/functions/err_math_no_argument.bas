@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT ABS()
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT SQR("4")
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT MID$("HELLO")
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT MID$("HELLO", 2, -1)
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT MID$(12, 1)
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT MID$("HELLO", 0)
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT RIGHT$("HELLO", 1, 2)
+PRINT "not reached"

@@ -1,0 +1,4 @@
+PRINT "before"
+DIM f : FILE
+PRINT LEN(f)
+PRINT "not reached"

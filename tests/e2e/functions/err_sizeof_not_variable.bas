@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT LEN(5)
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT STR$(1, 2)
+PRINT "not reached"

@@ -1,0 +1,4 @@
+PRINT "before"
+DIM x : INT
+PRINT TARGETTYPE(x)
+PRINT "not reached"

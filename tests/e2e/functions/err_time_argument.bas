@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT TIME$(1)
+PRINT "not reached"

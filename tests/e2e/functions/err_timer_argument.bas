@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT TIMER(1)
+PRINT "not reached"

@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT VAL(12)
+PRINT "not reached"
