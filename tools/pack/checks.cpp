@@ -118,6 +118,8 @@ struct StatementLine {
     int line;
     int column;
     std::string_view text;
+    const Keyword* keyword;  // null for a plain line
+    size_t rest_at;          // where the keyword's arguments begin
 };
 
 std::string block_opener(const OpenBlock& b) {
@@ -202,7 +204,7 @@ public:
         for (const StatementLine& l : lines_) {
             ck_.line = l.line;
             follow_blocks(l);
-            check_statement(l.text, l.column);
+            check_statement(l.text, l.column, l.keyword, l.rest_at);
         }
         close_all(nullptr);
         judge_jumps();
@@ -227,8 +229,11 @@ private:
             std::string_view text = source.substr(pos, end - pos);
             if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
             size_t first = skip_blanks(text, 0);
-            if (first < text.size() && text[first] != '\'' && text[first] != ';')
-                lines_.push_back({number, static_cast<int>(first) + 1, trim(text.substr(first))});
+            if (first < text.size() && text[first] != '\'' && text[first] != ';') {
+                StatementLine l{number, static_cast<int>(first) + 1, trim(text.substr(first)), nullptr, 0};
+                l.keyword = statement_keyword(l.text, &l.rest_at);
+                lines_.push_back(l);
+            }
             ++number;
             pos = end + 1;
         }
@@ -238,8 +243,8 @@ private:
 
     // First pass: labels, routine declarations and declared names.
     void collect(const StatementLine& l) {
-        size_t r = 0;
-        const Keyword* k = statement_keyword(l.text, &r);
+        size_t r = l.rest_at;
+        const Keyword* k = l.keyword;
         std::string_view rest = l.text.substr(k ? r : 0);
         std::string_view name;
         if (!k) name = plain_label(l.text);
@@ -344,13 +349,31 @@ private:
                                   " is still open inside it (the engine pairs the blocks otherwise than they read); "
                                   "close it first with " + block_closer(inner));
         }
-        open_.resize(at + (closes ? 0 : 1));
+        // Only the partner's block ends: the blocks still open inside it
+        // keep waiting for their own closers, so one mistake is one finding.
+        if (closes) open_.erase(open_.begin() + at);
+    }
+
+    // A closer of another dialect (END WHILE, ENDFOR, ...) is reported as
+    // such; it still ends its loop here, so that the block after it is not
+    // reported as unclosed too.
+    void foreign_closer(std::string_view text) {
+        size_t e = word_end(text, 0);
+        std::string_view first = text.substr(0, e);
+        size_t s2 = skip_blanks(text, e);
+        std::string_view second = text.substr(s2, word_end(text, s2) - s2);
+        bool end = same_word_ci(first, "END");
+        int at = -1;
+        if (same_word_ci(first, "ENDWHILE") || (end && same_word_ci(second, "WHILE"))) at = find_open(BLOCK_WHILE, {});
+        if (same_word_ci(first, "ENDFOR") || (end && same_word_ci(second, "FOR"))) at = find_open(BLOCK_FOR, {});
+        if (at >= 0) open_.erase(open_.begin() + at);
     }
 
     // The block structure of one statement line.
     void follow_blocks(const StatementLine& l) {
-        size_t r = 0;
-        const Keyword* k = statement_keyword(l.text, &r);
+        size_t r = l.rest_at;
+        const Keyword* k = l.keyword;
+        if (!k || k->code == CODE_END) foreign_closer(l.text);
         if (!k) {
             std::string_view label = plain_label(l.text);
             if (!label.empty()) {
@@ -438,7 +461,7 @@ private:
     bool check_count(const Keyword* k, int count, const std::vector<std::string_view>& parts, std::string_view whole,
                      int column) {
         if (count > STATEMENT_ARGS) {
-            ck_.error(column_in(whole, parts[STATEMENT_ARGS], column),
+            ck_.error(column_in(whole, trim(parts[STATEMENT_ARGS]), column),
                       std::string(k->name) + " has " + std::to_string(count) +
                           " arguments, but a statement takes at most 25 (the engine drops the 26th and later); "
                           "split it into several statements");
@@ -446,9 +469,11 @@ private:
         }
         int max = max_arguments(k->code);
         if (max >= 0 && count > max) {
-            ck_.error(column_in(whole, parts[max], column),
+            ck_.error(column_in(whole, trim(parts[max]), column),
                       std::string(k->name) + " takes " +
-                          (max == 0 ? std::string("no arguments") : "at most " + std::to_string(max)) + ", not " +
+                          (max == 0 ? std::string("no arguments")
+                                    : max == 1 ? std::string("1 argument") : "at most " + std::to_string(max) + " arguments") +
+                          ", not " +
                           std::to_string(count) + " (the engine does not use the extra ones as meant); write " +
                           quoted(k->synopsis));
             return false;
@@ -479,7 +504,10 @@ private:
         for (const ForeignWord& w : FOREIGN_WORDS) {
             if (!same_word_ci(first, w.first) || (w.second && !same_word_ci(second, w.second))) continue;
             if (!w.second && facts_.label(first)) return false;  // a subroutine of that name
-            std::string written = w.second ? std::string(first) + " " + std::string(second) : std::string(first);
+            bool shows_second = w.second || same_word_ci(second, "FOR") || same_word_ci(second, "WHILE") ||
+                                same_word_ci(second, "UNTIL") || same_word_ci(second, "SUB") ||
+                                same_word_ci(second, "DO") || same_word_ci(second, "FUNCTION");
+            std::string written = shows_second ? std::string(first) + " " + std::string(second) : std::string(first);
             ck_.error(column, written + " is not a statement of this language (" +
                                   (w.second ? "END with an argument stops the run with error 1"
                                             : same_word_ci(first, "ELSEIF") || same_word_ci(first, "ELSIF")
@@ -555,6 +583,12 @@ private:
     void check_statement(std::string_view text, int column) {
         size_t r = 0;
         const Keyword* k = statement_keyword(text, &r);
+        check_statement(text, column, k, r);
+    }
+
+    // Checks the statement [text] at [column], which starts with keyword [k]
+    // (null for a plain line) whose arguments begin at [r].
+    void check_statement(std::string_view text, int column, const Keyword* k, size_t r) {
         if (!k) {
             check_plain(text, column);
             return;
@@ -565,7 +599,7 @@ private:
             case CODE_IF: {
                 int count = split_arguments(rest, strips(k->code), &parts_);
                 if (count > STATEMENT_ARGS) {
-                    ck_.error(column_in(rest, parts_[STATEMENT_ARGS], rc),
+                    ck_.error(column_in(rest, trim(parts_[STATEMENT_ARGS]), rc),
                               "the line has " + std::to_string(count) +
                                   " arguments, but a line takes at most 25 (the engine cuts the line after the 25th); "
                                   "split the statement");
@@ -605,7 +639,7 @@ private:
                 std::string_view values = rest.substr(eq + 1);
                 int count = split_arguments(values, false, &parts_);
                 if (count + 1 > STATEMENT_ARGS) {
-                    ck_.error(column_in(rest, parts_[STATEMENT_ARGS - 1], rc),
+                    ck_.error(column_in(rest, trim(parts_[STATEMENT_ARGS - 1]), rc),
                               "LET has " + std::to_string(count) +
                                   " values, but a statement takes 25 arguments and the target counts as one (the "
                                   "engine drops value 25 and later); split it: a second LET starting at the element "
@@ -678,7 +712,7 @@ private:
             case CODE_CASE: {
                 int count = split_arguments(rest, strips(k->code), &parts_);
                 if (count > 1) {
-                    ck_.error(column_in(rest, parts_[1], rc),
+                    ck_.error(column_in(rest, trim(parts_[1]), rc),
                               "a CASE holds one value (the engine compares the selector with the whole list, which "
                               "matches whenever the last value is not 0); write one CASE line per value, one after "
                               "another, and the shared lines after the last of them");
