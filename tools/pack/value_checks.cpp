@@ -354,7 +354,7 @@ void check_value(Checker& ck, std::string_view s, int column, ValueUse use) {
                 if (!same_word_ci(word, w.word)) continue;
                 std::string a(left(i)), b(next_operand(s, e));
                 ck.error(col(i), std::string(w.word) + " is not an operator of this language (the engine keeps " +
-                                     quoted(a) + " and ignores the rest); write " +
+                                     quoted(a) + " and ignores the rest, or stops with error 1); write " +
                                      quoted(a + " " + w.instead + " " + b) + " for " + w.meaning);
                 return;
             }
