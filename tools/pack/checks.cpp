@@ -563,11 +563,8 @@ private:
             return;
         }
         std::string_view args = s < text.size() ? text.substr(s + (text[s] == '"' ? 0 : 1)) : std::string_view();
-        if (s < text.size() && text[s] == '(' && !args.empty() && trim(args).back() == ')') {
-            args = trim(args);
-            args.remove_suffix(1);
-        }
         args = trim(args);
+        if (s < text.size() && text[s] == '(' && !args.empty() && args.back() == ')') args = trim(args.substr(0, args.size() - 1));
         int count = args.empty() ? 0 : split_arguments(args, false, &parts_);
         if (count == 0) parts_.clear();
         if (count + 1 > STATEMENT_ARGS) {
@@ -623,6 +620,7 @@ private:
                 size_t eq = find_top_level(rest, '=');
                 if (eq == std::string_view::npos) break;
                 size_t to = find_top_level_word(rest, "TO", eq + 1);
+                if (to == std::string_view::npos) break;
                 size_t step = find_top_level_word(rest, "STEP", to + 2);
                 std::string_view start = trim(rest.substr(eq + 1, to - eq - 1));
                 std::string_view limit = trim(

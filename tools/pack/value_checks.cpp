@@ -127,8 +127,13 @@ void check_value(Checker& ck, std::string_view s, int column, ValueUse use) {
             } else if (c == ')' || c == ',') {
                 want = false;  // an empty argument or group: handled below
             } else if (c == '"') {
-                size_t q = s.find('"', i + 1);
-                size_t e = q == std::string_view::npos ? n : q + 1;
+                // Quotes written back to back stay inside one literal, which
+                // the engine reads up to its last quote.
+                size_t e = i;
+                do {
+                    size_t q = s.find('"', e + 1);
+                    e = q == std::string_view::npos ? n : q + 1;
+                } while (e < n && s[e] == '"');
                 operand_done(i);
                 i = e;
             } else if (is_digit(static_cast<unsigned char>(c)) || c == '.' ||

@@ -158,8 +158,45 @@ TEST(PackChecks, AcceptsTheLanguageAsWritten) {
         "DECIMAL_PREC = 4\nCOLOR , 1\nPRINT \"a\", , \"b\",\nPRINT\n",
         "loop = 1\ndo = loop + 1\nPRINT do\n",
         "finish: PRINT \"lost\"\n",
+        "PRINT \"say \"\"hi\"\"\"\n",
     };
     for (const std::string& source : cases) EXPECT_EQ(findings_text(source), "") << source;
+}
+
+// Random lines of the language's characters and words: whatever tokenises
+// is checked, and the checks neither crash nor read outside the text (the
+// asan tree runs this too).
+TEST(PackChecks, SurviveArbitraryLines) {
+    const char* const pieces[] = {"PRINT ", "IF ", " THEN ", " ELSE ", "FOR i = 1 TO 3", "NEXT ", "WHILE ", "WEND",
+                                  "SELECT ", "CASE ", "END", " SELECT", "DIM ", " : INT", "LET ", "CALL ", "GOTO ",
+                                  "SUB ", "DECLARE ", "a", "b$", "f", "(", ")", "[", "]", ",", ";", ":", "'", "\"",
+                                  "=", "<>", "!", "\\", "**", "#", "@", ".", "1", " ", "MOD", "NOT", "x:", "LEFT$(",
+                                  "CONST(", "2)", "$"};
+    uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7FFF;
+    };
+    int checked = 0;
+    for (int program = 0; program < 3000; ++program) {
+        std::string source;
+        for (int line = 0, lines = 1 + static_cast<int>(next() % 6); line < lines; ++line) {
+            for (int k = 0, count = static_cast<int>(next() % 9); k < count; ++k)
+                source += pieces[next() % (sizeof pieces / sizeof pieces[0])];
+            source += "\n";
+        }
+        std::string out;
+        pack::Diagnostic d;
+        if (!pack::tokenize_program(source, &out, &d)) continue;
+        std::vector<pack::Finding> findings;
+        pack::check_program(source, &findings);
+        for (const pack::Finding& f : findings) {
+            EXPECT_GE(f.at.line, 1) << source;
+            EXPECT_GE(f.at.column, 1) << source;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 500);
 }
 
 std::string read(const fs::path& p) {
