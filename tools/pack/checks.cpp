@@ -224,10 +224,7 @@ private:
         int number = 1;
         size_t pos = 0;
         while (pos < source.size()) {
-            size_t lf = source.find('\n', pos);
-            size_t end = lf == std::string_view::npos ? source.size() : lf;
-            std::string_view text = source.substr(pos, end - pos);
-            if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+            std::string_view text = next_line(source, &pos);
             size_t first = skip_blanks(text, 0);
             if (first < text.size() && text[first] != '\'' && text[first] != ';') {
                 StatementLine l{number, static_cast<int>(first) + 1, trim(text.substr(first)), nullptr, 0};
@@ -235,7 +232,6 @@ private:
                 lines_.push_back(l);
             }
             ++number;
-            pos = end + 1;
         }
     }
 

@@ -95,4 +95,13 @@ void split_top_level(std::string_view s, std::string_view* parts, int* count, in
     }
 }
 
+std::string_view next_line(std::string_view source, size_t* pos) {
+    size_t lf = source.find('\n', *pos);
+    size_t end = lf == std::string_view::npos ? source.size() : lf;
+    std::string_view text = source.substr(*pos, end - *pos);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    *pos = end + 1;
+    return text;
+}
+
 }  // namespace pack

@@ -46,4 +46,8 @@ size_t find_top_level_word(std::string_view s, std::string_view word, size_t fro
 // the number written. The last part holds the rest when there are more.
 void split_top_level(std::string_view s, std::string_view* parts, int* count, int max);
 
+// The line of [source] that starts at [*pos] (which is below its size),
+// without its LF or CR LF end; [*pos] moves to the start of the next line.
+std::string_view next_line(std::string_view source, size_t* pos);
+
 }  // namespace pack

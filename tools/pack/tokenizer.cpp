@@ -361,10 +361,7 @@ bool tokenize_program(std::string_view source, std::string* out, Diagnostic* err
     int line = 1;
     size_t pos = 0;
     while (pos < source.size()) {
-        size_t lf = source.find('\n', pos);
-        size_t end = lf == std::string_view::npos ? source.size() : lf;
-        std::string_view text = source.substr(pos, end - pos);
-        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        std::string_view text = next_line(source, &pos);
         for (size_t i = 0; i < text.size(); ++i) {
             unsigned char c = static_cast<unsigned char>(text[i]);
             if (c == 0 || c == TOKEN_LEAD || c == CONSTANT_LEAD || c == '\r') {
@@ -386,7 +383,6 @@ bool tokenize_program(std::string_view source, std::string* out, Diagnostic* err
         }
         out->append("\r\n");
         ++line;
-        pos = end + 1;
     }
     out->push_back('\0');
     return true;

@@ -283,24 +283,15 @@ void check_value(Checker& ck, std::string_view s, int column, ValueUse use) {
                     Group g = groups.back();
                     groups.pop_back();
                     int count = g.commas + (g.content || g.commas ? 1 : 0);
-                    if (g.limit >= 0 && count > g.limit) {
-                        std::string what = g.callee ? std::string(g.callee) : g.routine;
-                        std::string takes = g.limit == 0 ? "no arguments" : g.limit == 1 ? "1 argument" : std::to_string(g.limit) + " arguments";
-                        const RoutineDeclaration* r = g.callee ? nullptr : ck.facts->routine(g.routine);
-                        if (!g.callee && !r)
-                            ck.error(col(g.start), what + " takes no arguments: no DECLARE gives it parameters (the engine "
-                                                          "ignores the arguments); declare them with " +
-                                                          quoted("DECLARE " + what + "(name : TYPE, ...)"));
-                        else if (r)
-                            ck.error(col(g.start), what + " takes " + takes + " (DECLARE on line " +
-                                                       std::to_string(r->line) + "), not " + std::to_string(count) +
-                                                       (r->foreign ? " (the engine stops with error 56)"
-                                                                   : " (the engine ignores the extra ones)") +
-                                                       "; pass one argument per parameter");
-                        else
-                            ck.error(col(g.start), what + " takes " + (g.limit == 1 ? "1 argument" : "at most " + takes) +
-                                                       ", not " + std::to_string(count) +
-                                                       " (the engine does not use the extra ones as meant)");
+                    if (!g.callee && !g.routine.empty() && !check_routine_call(ck, g.routine, count, col(g.start)))
+                        return;
+                    if (g.callee && g.limit >= 0 && count > g.limit) {
+                        ck.error(col(g.start), std::string(g.callee) + " takes " +
+                                                   (g.limit == 0   ? std::string("no arguments")
+                                                    : g.limit == 1 ? std::string("1 argument")
+                                                                   : "at most " + std::to_string(g.limit) + " arguments") +
+                                                   ", not " + std::to_string(count) +
+                                                   " (the engine does not use the extra ones as meant)");
                         return;
                     }
                     operand_done(g.start);
