@@ -23,7 +23,7 @@ struct LabelDefinition {
 };
 
 struct RoutineDeclaration {
-    int parameters = 0;
+    int parameters = 0;    // -1: not declared, any count is taken
     int line = 0;
     bool foreign = false;  // a library routine: calls must match exactly
 };

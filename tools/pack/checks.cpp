@@ -267,8 +267,10 @@ private:
             std::string_view routine_name = trim(routine.substr(0, open));
             routine_name = routine_name.substr(0, std::min(routine_name.find('|'), routine_name.find('[')));
             if (routine_name.empty()) return;
-            int parameters = 0;
+            // Without a parameter list a library routine takes any arguments.
+            int parameters = foreign ? -1 : 0;
             if (open != std::string_view::npos) {
+                parameters = 0;
                 size_t close = routine.rfind(')');
                 std::string_view list = trim(routine.substr(open + 1, close == std::string_view::npos || close < open
                                                                           ? std::string_view::npos
@@ -832,7 +834,7 @@ bool check_routine_call(Checker& ck, std::string_view name, int count, int colum
         }
         return true;
     }
-    if (count > r->parameters) {
+    if (r->parameters >= 0 && count > r->parameters) {
         ck.error(column, std::string(name) + " takes " + std::to_string(r->parameters) +
                              (r->parameters == 1 ? " argument" : " arguments") + " (DECLARE on line " +
                              std::to_string(r->line) + "), not " + std::to_string(count) +

@@ -314,16 +314,21 @@ void check_value(Checker& ck, std::string_view s, int column, ValueUse use) {
                 ++i;
                 want = true;
                 continue;
-            case ';':
-                if (use == VALUE_PRINTED)
-                    ck.error(col(i), "a semicolon does not separate PRINT values (the engine writes what comes before "
-                                     "it and drops the rest, or stops with error 10); separate them with commas: " +
-                                         quoted(std::string(left(i)) + ", " + std::string(next_operand(s, i + 1))) +
-                                         " (a trailing comma keeps the line open)");
+            case ';': {
+                std::string a(left(i));
+                if (use == VALUE_PRINTED && trim(s.substr(i + 1)).empty())
+                    ck.error(col(i), "a trailing semicolon does not keep the line open (the engine does not write " +
+                                         quoted(a) + " as meant, or stops with error 10); end the PRINT with a comma: " +
+                                         quoted(a + ","));
                 else
-                    ck.error(col(i), "a semicolon separates nothing here (the engine ignores what follows it); "
-                                     "separate arguments with commas");
+                    ck.error(col(i), std::string(use == VALUE_PRINTED ? "a semicolon does not separate PRINT values"
+                                                                      : "a semicolon does not separate arguments") +
+                                         " (the engine writes or takes what comes before it and drops the rest, or "
+                                         "stops with error 10); separate them with commas: " +
+                                         quoted(a + ", " + std::string(next_operand(s, i + 1))) +
+                                         (use == VALUE_PRINTED ? " (a trailing comma keeps the line open)" : ""));
                 return;
+            }
             case ':':
                 ck.error(col(i), "the language has no statement separator (the engine does not run what follows "
                                  "the colon); put each statement on a line of its own");

@@ -60,6 +60,8 @@ TEST(PackChecks, EachMistakeIsNamedWithWhatToWrite) {
         {"semicolon after a text", "n = 1\nPRINT \"n = \"; n\n", "2:13: error",
          {"semicolon does not separate PRINT values", "error 10", "`\"n = \", n`"}},
         {"semicolon after a name", "n = 1\nPRINT n; \"x\"\n", "2:8: error", {"semicolon", "`n, \"x\"`"}},
+        {"trailing semicolon", "PRINT \"no line end\";\n", "1:20: error", {"trailing semicolon", "`\"no line end\",`"}},
+        {"semicolon in INPUT", "INPUT \"Name\"; n$\n", "1:13: error", {"separate arguments", "`\"Name\", n$`"}},
         {"two values in PRINT", "n = 1\nPRINT \"a\" n\n", "2:11: error", {"`n` follows `\"a\"` without a comma", "`\"a\", n`"}},
         {"two values assigned", "x = 4 5\n", "1:7: error", {"`5` follows `4` without an operator", "keeps `4`"}},
         {"list assigned", "x = 4, 5\n", "1:6: error", {"takes one value", "`LET target = v1, v2`"}},
@@ -91,6 +93,8 @@ TEST(PackChecks, EachMistakeIsNamedWithWhatToWrite) {
          {"not 3"}},
         {"subroutine in an expression", "DECLARE sq(n : INT)\nPRINT sq(1, 2)\nEND\nSUB sq\n  RETURN n * n\n",
          "2:7: error", {"sq takes 1 argument", "not 2"}},
+        {"library routine", "DECLARE \"x.dll\", f(a : INT), INT\nPRINT f(1, 2)\n", "2:7: error",
+         {"f takes 1 argument", "error 56"}},
         {"subroutine without DECLARE", "hello 1\nEND\nSUB hello\n  RETURN\n", "1:1: error",
          {"no DECLARE gives it parameters", "`DECLARE hello(name : TYPE, ...)`"}},
         // Literals longer than an argument buffer.
@@ -151,7 +155,7 @@ TEST(PackChecks, AcceptsTheLanguageAsWritten) {
         "r$ = \"add\"\nCALL $r$, 1, 2\nEND\nSUB add\n  RETURN a + b\n",
         "DECLARE twice(n : INT)\nk = (twice 21)\nEND\nSUB twice\n  RETURN n * 2\n",
         "DECLARE \"lehmer64.dll\", Rand32(range : INT), INT\nDECLARE \"x.dll\", Mine|xRand32(r : INT), INT\n"
-        "PRINT Rand32(6)\nMine 3\n",
+        "PRINT Rand32(6)\nMine 3\nDECLARE \"x.dll\", Any, INT\nAny 1, 2, 3\n",
         "again:\ni = i + 1\nIF i < 3 THEN GOTO again\nw$ = \"again\"\nGOTO $w$\nLABEL second\nGOTO second\n",
         "WHILE 1\n  IF 1 THEN GOTO out\nWEND\nout:\n",
         "k$ = INKEY$\nPRINT TIMER(), TIME$(), LEN(\"ab\"), CONST(5), VK_LEFT, @WIDTH\n",
