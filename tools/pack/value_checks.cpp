@@ -317,21 +317,21 @@ void check_value(Checker& ck, std::string_view s, int column, ValueUse use) {
             case ';': {
                 std::string a(left(i));
                 if (use == VALUE_PRINTED && trim(s.substr(i + 1)).empty())
-                    ck.error(col(i), "a trailing semicolon does not keep the line open (the engine does not write " +
-                                         quoted(a) + " as meant, or stops with error 10); end the PRINT with a comma: " +
+                    ck.error(col(i), "a trailing semicolon does not keep the line open (the engine ends the line after " +
+                                         quoted(a) + ", or stops with error 10); end the PRINT with a comma: " +
                                          quoted(a + ","));
                 else
                     ck.error(col(i), std::string(use == VALUE_PRINTED ? "a semicolon does not separate PRINT values"
                                                                       : "a semicolon does not separate arguments") +
                                          " (the engine writes or takes what comes before it and drops the rest, or "
-                                         "stops with error 10); separate them with commas: " +
+                                         "stops with an error such as 10); separate them with commas: " +
                                          quoted(a + ", " + std::string(next_operand(s, i + 1))) +
                                          (use == VALUE_PRINTED ? " (a trailing comma keeps the line open)" : ""));
                 return;
             }
             case ':':
                 ck.error(col(i), "the language has no statement separator (the engine does not run what follows "
-                                 "the colon); put each statement on a line of its own");
+                                 "the colon, or stops with error 1); put each statement on a line of its own");
                 return;
             case '\'':
                 ck.error(col(i), "a comment cannot follow a statement (the engine takes the apostrophe and the "

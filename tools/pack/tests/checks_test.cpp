@@ -58,7 +58,7 @@ TEST(PackChecks, EachMistakeIsNamedWithWhatToWrite) {
         {"arrow", "IF a => 2 THEN END\n", "1:6: error", {"`=>` is not an operator", "`>=`"}},
         // Separators of other dialects.
         {"semicolon after a text", "n = 1\nPRINT \"n = \"; n\n", "2:13: error",
-         {"semicolon does not separate PRINT values", "error 10", "`\"n = \", n`"}},
+         {"semicolon does not separate PRINT values", "such as 10", "`\"n = \", n`"}},
         {"semicolon after a name", "n = 1\nPRINT n; \"x\"\n", "2:8: error", {"semicolon", "`n, \"x\"`"}},
         {"trailing semicolon", "PRINT \"no line end\";\n", "1:20: error", {"trailing semicolon", "`\"no line end\",`"}},
         {"semicolon in INPUT", "INPUT \"Name\"; n$\n", "1:13: error", {"separate arguments", "`\"Name\", n$`"}},
