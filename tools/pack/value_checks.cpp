@@ -204,7 +204,7 @@ void check_value(Checker& ck, std::string_view s, int column, ValueUse use) {
                         } else {
                             ck.error(col(b), quoted(word) +
                                                  " is no function, subroutine or declared routine (the engine stops "
-                                                 "the run with error 1 here); correct the name, or declare the "
+                                                 "the run with error 10 here); correct the name, or declare the "
                                                  "routine");
                             return;
                         }

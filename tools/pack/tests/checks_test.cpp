@@ -116,7 +116,7 @@ TEST(PackChecks, EachMistakeIsNamedWithWhatToWrite) {
         {"jump to no label", "GOTO done\n", "1:6: error", {"no line defines the label done", "error 12", "`done:`"}},
         {"call of no subroutine", "CALL missing, 1\n", "1:6: error", {"label missing", "error 12"}},
         {"unknown plain line", "PRNT \"x\"\n", "1:1: error", {"`PRNT` is no statement", "error 1"}},
-        {"unknown function", "x = SQUARE(2)\n", "1:5: error", {"`SQUARE` is no function", "error 1"}},
+        {"unknown function", "x = SQUARE(2)\n", "1:5: error", {"`SQUARE` is no function", "error 10"}},
         {"label twice", "DECLARE a()\nDECLARE b()\na\nb\nEND\nSUB a\n  GOTO done\n  done:\n  RETURN\nSUB b\n  done:\n  RETURN\n",
          "11:3: warning", {"the label done is already defined on line 8", "labels are global"}},
         {"jump into a loop", "GOTO inside\nWHILE 1\n  inside:\nWEND\n", "1:6: warning",
