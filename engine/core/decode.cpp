@@ -178,7 +178,9 @@ int32_t assignment_value_kind(const char* v) {
         }
         return ARG_STRING;
     }
-    if (is_letter(first) || first == TOKEN_BYTE) {
+    // A designated variable (#p) is a name here as everywhere else.
+    bool designated = first == '#' && is_letter(static_cast<unsigned char>(v[1]));
+    if (is_letter(first) || first == TOKEN_BYTE || designated) {
         if (v[1] == 0) return ARG_NAME;
         const char* op = first_assign_operator(v);
         const char* open = std::strchr(v, '[');

@@ -388,11 +388,18 @@ Statement* op_return(Interpreter* in, Statement* st) {
         in->error_code = ERR_RETURN_WITHOUT_CALL;
         return nullptr;
     }
-    in->current_line = static_cast<uint32_t>(control_pop(in));
-    if (st->arg_count == 0) return st;
+    uint32_t calling_line = static_cast<uint32_t>(control_pop(in));
+    if (st->arg_count == 0) {
+        in->current_line = calling_line;
+        return st;
+    }
 
+    // The value is fetched with the frame already popped but while this line
+    // is still current, so that an error in it names the RETURN's own line
+    // (or the line inside a call it makes that failed).
     ArgValue v;
     if (!fetch_arg(in, &v, st, 0, FETCH_ANY)) return st;
+    in->current_line = calling_line;
     switch (v.type) {
     case TYPE_STRING: {
         Variable* out = in->system_string0;

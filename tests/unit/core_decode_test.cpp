@@ -217,6 +217,12 @@ TEST_F(Decode, AssignmentValueKinds) {
         {"x = (1)", "x", "(1)", ARG_EXPRESSION},
         {"x = " + constant_ref(5), "x", constant_ref(5), ARG_EXPRESSION},
         {"x = \xFF\xE3\xE5", "x", "\xFF\xE3\xE5", ARG_NAME},
+        // A designated variable is a name; # before anything else is not.
+        {"t = #p", "t", "#p", ARG_NAME},
+        {"t = #p + 1", "t", "#p + 1", ARG_EXPRESSION},
+        {"t = #p[2]", "t", "#p[2]", ARG_NAME},
+        {"t = #", "t", "#", ARG_OTHER},
+        {"t = #1", "t", "#1", ARG_OTHER},
         {"x = $", "x", "$", ARG_OTHER},
         {"x = $+1", "x", "$+1", ARG_EXPRESSION},
         {"x =", "x", "", ARG_OTHER},

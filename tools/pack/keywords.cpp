@@ -1,6 +1,7 @@
 #include "keywords.h"
 
 #include <cctype>
+#include <vector>
 
 namespace pack {
 
@@ -253,7 +254,17 @@ bool same_word(std::string_view a, const char* b) {
 }  // namespace
 
 const Keyword* find_keyword(std::string_view word, uint8_t role) {
-    for (int i = 0; i < KEYWORD_COUNT; ++i)
+    // Every line looks its first word up, and every name before "(": the
+    // keywords are bucketed by first letter, in table order.
+    static const std::vector<std::vector<int>> by_letter = [] {
+        std::vector<std::vector<int>> b(26);
+        for (int i = 0; i < KEYWORD_COUNT; ++i) b[static_cast<size_t>(KEYWORDS[i].name[0] - 'A')].push_back(i);
+        return b;
+    }();
+    if (word.empty()) return nullptr;
+    char first = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    if (first < 'A' || first > 'Z') return nullptr;
+    for (int i : by_letter[static_cast<size_t>(first - 'A')])
         if ((KEYWORDS[i].role & role) && same_word(word, KEYWORDS[i].name)) return &KEYWORDS[i];
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "checks.h"
 #include "embed.h"
 #include "files.h"
 #include "icon.h"
@@ -16,11 +17,11 @@
 namespace {
 
 const char USAGE[] =
-    "usage: pack tokenize SOURCE -o PROGRAM.tok\n"
+    "usage: pack tokenize SOURCE -o PROGRAM.tok [--no-checks]\n"
     "       pack detokenize PROGRAM.tok [-o SOURCE]\n"
     "       pack embed PROGRAM.tok -o OUT [--target windows|linux] [--engine ENGINE]\n"
     "                  [--resource NAME,TYPE=FILE]... [--icon FILE.ico] [--version-info KEY=VALUE]...\n"
-    "       pack build SOURCE [-o OUT] [--target windows|linux] [--engine ENGINE]\n"
+    "       pack build SOURCE [-o OUT] [--target windows|linux] [--engine ENGINE] [--no-checks]\n"
     "                  [--resource NAME,TYPE=FILE]... [--icon FILE.ico] [--version-info KEY=VALUE]...\n"
     "       pack reference\n"
     "       pack --help | --version\n";
@@ -39,7 +40,8 @@ const char HELP[] =
     "  --resource N,T=FILE   an extra resource of name N and type T with the bytes of FILE\n"
     "  --icon FILE.ico       the program's icon (Windows)\n"
     "  --version-info K=V    a version string such as CompanyName=... or FileVersion=1.2.3.4\n"
-    "                        (Windows; repeatable)\n";
+    "                        (Windows; repeatable)\n"
+    "  --no-checks           tokenize and build without the checks of the source\n";
 
 int usage(const char* message) {
     if (message) std::fprintf(stderr, "pack: %s\n", message);
@@ -65,7 +67,10 @@ struct Options {
     std::vector<std::string> resources;
     std::string icon;
     std::vector<std::string> version_info;
+    bool checks = true;  // the pack-time checks of the source
 };
+
+bool command_reads_source(const std::string& command) { return command == "tokenize" || command == "build"; }
 
 bool parse_options(int argc, char** argv, bool embedding, Options* o, std::string* why) {
     for (int i = 2; i < argc; ++i) {
@@ -101,6 +106,8 @@ bool parse_options(int argc, char** argv, bool embedding, Options* o, std::strin
             std::string v;
             if (!value(&v)) return false;
             o->version_info.push_back(v);
+        } else if (a == "--no-checks" && command_reads_source(argv[1])) {
+            o->checks = false;
         } else if (!a.empty() && a[0] == '-') {
             *why = "unknown option " + a;
             return false;
@@ -222,12 +229,26 @@ int embed(const Options& o, const std::string& program) {
     return 0;
 }
 
-int tokenize_file(const std::string& path, std::string* program) {
+// Reports the findings of the pack-time checks; 1 when one is an error.
+int report_checks(const std::string& path, const std::string& source) {
+    std::vector<pack::Finding> findings;
+    pack::check_program(source, &findings);
+    bool failed = false;
+    for (const pack::Finding& f : findings) {
+        bool error = f.severity == pack::Severity::ERROR;
+        failed |= error;
+        std::fprintf(stderr, "%s:%d:%d: %s: %s\n", path.c_str(), f.at.line, f.at.column, error ? "error" : "warning",
+                     f.at.message.c_str());
+    }
+    return failed ? 1 : 0;
+}
+
+int tokenize_file(const std::string& path, bool checks, std::string* program) {
     std::string source, why;
     if (!pack::read_file(path, &source, &why)) return fail(path, why);
     pack::Diagnostic d;
     if (!pack::tokenize_program(source, program, &d)) return fail_at(path, d);
-    return 0;
+    return checks ? report_checks(path, source) : 0;
 }
 
 }  // namespace
@@ -260,7 +281,7 @@ int main(int argc, char** argv) {
     if (command == "tokenize") {
         if (o.output.empty()) return usage("-o PROGRAM.tok is required");
         std::string program;
-        if (int rc = tokenize_file(o.input, &program)) return rc;
+        if (int rc = tokenize_file(o.input, o.checks, &program)) return rc;
         if (!pack::write_file_atomic(o.output, program, false, &why)) return fail(o.output, why);
         return 0;
     }
@@ -280,7 +301,7 @@ int main(int argc, char** argv) {
         return usage("cannot name the program after a source without an extension; give -o OUT");
     std::string program;
     if (command == "build") {
-        if (int rc = tokenize_file(o.input, &program)) return rc;
+        if (int rc = tokenize_file(o.input, o.checks, &program)) return rc;
     } else if (!pack::read_file(o.input, &program, &why)) {
         return fail(o.input, why);
     }

@@ -6,35 +6,11 @@
 
 #include "core/characters.h"
 #include "keywords.h"
+#include "source_text.h"
 
 namespace pack {
 
 namespace {
-
-bool is_word_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool is_word_char(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-}
-
-// A character after which a word is part of a longer name (a member, a named
-// value, a file name or an indirect label), never a keyword.
-bool ends_name_prefix(char c) { return is_word_char(c) || c == '.' || c == '@' || c == '#' || c == '$'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-size_t skip_blanks(std::string_view s, size_t i) {
-    while (i < s.size() && is_blank(s[i])) ++i;
-    return i;
-}
-
-size_t word_end(std::string_view s, size_t i) {
-    while (i < s.size() && is_word_char(s[i])) ++i;
-    return i;
-}
 
 void append_token(std::string* out, unsigned code) {
     out->push_back(static_cast<char>(TOKEN_LEAD));
@@ -46,83 +22,6 @@ void append_constant(std::string* out, unsigned index) {
     out->push_back(static_cast<char>(CONSTANT_LEAD));
     out->push_back(static_cast<char>(CODE_BASE + index / 16));
     out->push_back(static_cast<char>(CODE_BASE + index % 16));
-}
-
-bool same_word_ci(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-// Finds the whole word [word] in [s] outside string literals, from [from].
-// Returns its position or npos.
-size_t find_word(std::string_view s, std::string_view word, size_t from = 0) {
-    bool quoted = false;
-    for (size_t i = from; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted || !is_word_start(c) || (i > 0 && ends_name_prefix(s[i - 1]))) continue;
-        size_t e = word_end(s, i);
-        if (same_word_ci(s.substr(i, e - i), word)) return i;
-        i = e - 1;
-    }
-    return std::string_view::npos;
-}
-
-// Finds [c] outside string literals, parentheses and brackets, or npos.
-size_t find_top_level(std::string_view s, char c, size_t from = 0) {
-    bool quoted = false;
-    int depth = 0;
-    for (size_t i = from; i < s.size(); ++i) {
-        char x = s[i];
-        if (x == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (x == c && depth == 0) return i;
-        if (x == '(' || x == '[') ++depth;
-        if ((x == ')' || x == ']') && depth > 0) --depth;
-    }
-    return std::string_view::npos;
-}
-
-// Finds the whole word [word] outside literals, parentheses and brackets.
-size_t find_top_level_word(std::string_view s, std::string_view word, size_t from = 0) {
-    bool quoted = false;
-    int depth = 0;
-    for (size_t i = from; i < s.size(); ++i) {
-        char x = s[i];
-        if (x == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted) continue;
-        if (x == '(' || x == '[') ++depth;
-        if ((x == ')' || x == ']') && depth > 0) --depth;
-        if (depth != 0 || !is_word_start(x) || (i > 0 && ends_name_prefix(s[i - 1]))) continue;
-        size_t e = word_end(s, i);
-        if (same_word_ci(s.substr(i, e - i), word)) return i;
-        i = e - 1;
-    }
-    return std::string_view::npos;
-}
-
-// Splits [s] at top-level commas.
-void split_top_level(std::string_view s, std::string_view* parts, int* count, int max) {
-    *count = 0;
-    size_t start = 0;
-    while (*count < max) {
-        size_t comma = find_top_level(s, ',', start);
-        if (comma == std::string_view::npos) {
-            parts[(*count)++] = s.substr(start);
-            return;
-        }
-        parts[(*count)++] = s.substr(start, comma - start);
-        start = comma + 1;
-    }
 }
 
 struct Context {
@@ -371,26 +270,9 @@ bool encode_plain(Context& cx, std::string_view text, int column, std::string* o
 }
 
 bool encode_statement(Context& cx, std::string_view text, int column, std::string* out) {
-    if (!is_word_start(text[0])) return encode_plain(cx, text, column, out);
-    size_t e = word_end(text, 0);
-    std::string_view word = text.substr(0, e);
-    const Keyword* k = nullptr;
-    size_t rest_at = e;
-    size_t second = skip_blanks(text, e);
-    if (second > e && second < text.size() && is_word_start(text[second])) {
-        size_t e2 = word_end(text, second);
-        std::string two(word);
-        two.push_back(' ');
-        two.append(text.substr(second, e2 - second));
-        if ((k = find_keyword(two, ROLE_STATEMENT))) rest_at = e2;
-    }
-    if (!k) k = find_keyword(word, ROLE_STATEMENT);
+    size_t r = 0;
+    const Keyword* k = statement_keyword(text, &r);
     if (!k) return encode_plain(cx, text, column, out);
-
-    size_t r = skip_blanks(text, rest_at);
-    // A keyword followed by "=" or ":" is a variable or a label of that name.
-    if (r < text.size() && (text[r] == '=' || (text[r] == ':' && rest_at == e && r == e)))
-        return encode_plain(cx, text, column, out);
     std::string_view rest = text.substr(r);
     int rest_column = column + static_cast<int>(r);
 
@@ -416,6 +298,10 @@ bool encode_statement(Context& cx, std::string_view text, int column, std::strin
         case CODE_CASE_ELSE:
         case 43:
         case 75:
+            if (k->code == CODE_ELSE && find_word(rest, "IF") == 0)
+                return cx.fail(column,
+                               "ELSE IF is not a statement of this language (the IF after ELSE would never run); "
+                               "write ELSE alone on its line and nest the IF block inside it, with an END IF of its own");
             if (!rest.empty())
                 return cx.fail(rest_column, std::string("text after ") + k->name + " is never run");
             return emit_coded(cx, k->code, rest, rest_column, false, out);
@@ -431,6 +317,37 @@ bool encode_statement(Context& cx, std::string_view text, int column, std::strin
 
 }  // namespace
 
+const Keyword* statement_keyword(std::string_view text, size_t* rest_at) {
+    if (text.empty() || !is_word_start(text[0])) return nullptr;
+    size_t e = word_end(text, 0);
+    std::string_view word = text.substr(0, e);
+    const Keyword* k = nullptr;
+    size_t after = e;
+    size_t second = skip_blanks(text, e);
+    if (second > e && second < text.size() && is_word_start(text[second])) {
+        size_t e2 = word_end(text, second);
+        std::string two(word);
+        two.push_back(' ');
+        two.append(text.substr(second, e2 - second));
+        if ((k = find_keyword(two, ROLE_STATEMENT))) after = e2;
+    }
+    if (!k) k = find_keyword(word, ROLE_STATEMENT);
+    if (!k) return nullptr;
+    size_t r = skip_blanks(text, after);
+    // A keyword followed by "=" or ":" is a variable or a label of that name.
+    if (r < text.size() && (text[r] == '=' || (text[r] == ':' && after == e && r == e))) return nullptr;
+    *rest_at = r;
+    return k;
+}
+
+size_t tokenized_length(std::string_view text) {
+    Diagnostic ignored;
+    Context cx{0, &ignored};
+    std::string out;
+    encode_expression(cx, text, 1, &out);
+    return out.size();
+}
+
 bool tokenize_statement(std::string_view text, int line, int column, std::string* out, Diagnostic* error) {
     Context cx{line, error};
     text = trim(text);
@@ -444,10 +361,7 @@ bool tokenize_program(std::string_view source, std::string* out, Diagnostic* err
     int line = 1;
     size_t pos = 0;
     while (pos < source.size()) {
-        size_t lf = source.find('\n', pos);
-        size_t end = lf == std::string_view::npos ? source.size() : lf;
-        std::string_view text = source.substr(pos, end - pos);
-        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        std::string_view text = next_line(source, &pos);
         for (size_t i = 0; i < text.size(); ++i) {
             unsigned char c = static_cast<unsigned char>(text[i]);
             if (c == 0 || c == TOKEN_LEAD || c == CONSTANT_LEAD || c == '\r') {
@@ -469,7 +383,6 @@ bool tokenize_program(std::string_view source, std::string* out, Diagnostic* err
         }
         out->append("\r\n");
         ++line;
-        pos = end + 1;
     }
     out->push_back('\0');
     return true;

@@ -10,6 +10,8 @@
 
 namespace pack {
 
+struct Keyword;
+
 // Where and why a text was refused. Line and column count from 1.
 struct Diagnostic {
     int line = 0;
@@ -27,6 +29,16 @@ bool tokenize_program(std::string_view source, std::string* out, Diagnostic* err
 // diagnostics. Returns true and writes [out], or fills [error].
 bool tokenize_statement(std::string_view text, int line, int column, std::string* out,
                         Diagnostic* error);
+
+// The statement keyword that [text] (a statement, leading blanks skipped)
+// starts with, one word or two, or null for a plain line (an assignment, a
+// call by name or a label line, also when a keyword is followed by "=" or
+// ":"). On a keyword, [rest_at] is set to where its arguments begin.
+const Keyword* statement_keyword(std::string_view text, size_t* rest_at);
+
+// The number of bytes argument text [text] takes in the tokenised program:
+// function keywords and constant names count as their three-byte tokens.
+size_t tokenized_length(std::string_view text);
 
 // Turns a tokenised program [program] (up to its first zero byte) back into
 // source text with LF line ends. Every line it writes tokenises back to the

@@ -71,6 +71,32 @@ TEST(PackCommand, ErrorsNameFileLineColumnAndLeaveNoOutput) {
     EXPECT_NE(run(BIN + "/pack embed " + src + " -o " + out + " --resource nocomma").status, 0);
 }
 
+// The checks report like syntax errors: an error writes nothing, a warning
+// is printed and the program is still written, and --no-checks packs what
+// the engine would run as it stands.
+TEST(PackCommand, ChecksRefuseMistakesAndWarnOfSuspiciousLines) {
+    std::string src = dir() + "/mistake.bas", out = dir() + "/mistake.out";
+    write(src, "x = 10\nPRINT x MOD 3\n");
+    for (const char* command : {"tokenize", "build"}) {
+        Outcome r = run(BIN + "/pack " + command + " " + src + " -o " + out);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_NE(r.out.find(src + ":2:9: error: MOD is not an operator"), std::string::npos) << r.out;
+        EXPECT_FALSE(exists(out)) << command;
+        r = run(BIN + "/pack " + command + " " + src + " -o " + out + " --no-checks");
+        EXPECT_EQ(r.status, 0) << command << r.out;
+        EXPECT_EQ(r.out, "") << command;
+        EXPECT_TRUE(exists(out)) << command;
+        std::remove(out.c_str());
+    }
+    write(src, "GOTO inside\nWHILE 1\n  inside:\nWEND\n");
+    Outcome r = run(BIN + "/pack tokenize " + src + " -o " + out);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(src + ":1:6: warning: the jump to inside enters the WHILE block"), std::string::npos) << r.out;
+    EXPECT_TRUE(exists(out));
+    EXPECT_NE(run(BIN + "/pack embed " + out + " -o " + out + ".exe --no-checks").status, 0)
+        << "embed reads no source to check";
+}
+
 TEST(PackCommand, TokenizeDetokenizeTokenizeIsStable) {
     std::string src = dir() + "/rt.bas";
     write(src, "FOR i = 1 TO 3\n  IF i = 2 THEN PRINT LEFT$(\"ab\", 1) ELSE PRINT i\nNEXT i\n");
@@ -89,7 +115,7 @@ TEST(LinuxEngine, FindsItsImageAndIgnoresDamagedTables) {
     if (!exists(BIN + "/engine")) GTEST_SKIP() << "engine not built";
     std::string src = dir() + "/end.bas", exe = dir() + "/end_engine";
     write(src, "x = 1\nEND 1\n");
-    ASSERT_EQ(run(BIN + "/pack build " + src + " -o " + exe).status, 0);
+    ASSERT_EQ(run(BIN + "/pack build " + src + " -o " + exe + " --no-checks").status, 0);
     Outcome good = run(exe);
     EXPECT_EQ(good.status, 0);
     EXPECT_NE(good.out.find("Line number: 2"), std::string::npos) << good.out;
