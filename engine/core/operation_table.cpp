@@ -4,6 +4,7 @@
 #include "core/statement_codes.h"
 #include "expressions/assignment.h"
 #include "flow/blocks.h"
+#include "flow/lifetime.h"
 #include "flow/routines.h"
 #include "flow/subroutines.h"
 #include "statements/console.h"
@@ -56,6 +57,10 @@ constexpr Binding bindings[] = {
     {CODE_KEY_STATE, op_key_state},
     {CODE_FREE_LIBRARY, op_free_library},
     {CODE_SET_IMPLICIT_DECLARE, op_set_implicit_declare},
+    {CODE_CONST, op_const},
+    {CODE_NEW, op_new},
+    {CODE_DELETE, op_delete},
+    {CODE_FREE, op_free},
 };
 
 struct Table {

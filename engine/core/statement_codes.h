@@ -21,6 +21,7 @@ enum StatementCode : uint16_t {
     CODE_DECLARE = 21,               // declares names of one type
     CODE_END = 22,                   // ends the program
     CODE_LABEL = 23,                 // declares a label
+    CODE_FREE = 25,                  // removes the named variables
     CODE_SET_CURSOR = 27,            // moves the console cursor
     CODE_SET_DECIMALS = 37,          // sets the decimals of printed fractions
     CODE_READ_KEY = 39,              // the key pressed, without waiting
@@ -42,8 +43,11 @@ enum StatementCode : uint16_t {
     CODE_SET_COLOR = 88,             // sets the console colours
     CODE_INT_FUNCTION = 107,         // the INT function, whose token may stand for the type name INT
     CODE_CALL_FOREIGN = 120,         // calls a foreign routine; also what decoding gives a bare call of one
+    CODE_CONST = 123,                // assigns values and makes their targets read-only
     CODE_KEY_STATE = 178,            // the state of one key
     CODE_FREE_LIBRARY = 203,         // releases one load of a library
+    CODE_NEW = 216,                  // creates an anonymous variable and gives a POINTER to it
+    CODE_DELETE = 217,               // removes the variable a POINTER designates
     CODE_THEN = 218,                 // the marker between a single-line IF's condition and statement
     CODE_SET_IMPLICIT_DECLARE = 243, // switches implicit declaration on or off
 };
