@@ -299,7 +299,8 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     Variable* target = resolve_name(in, name, nullptr, true);
     if (!target) {
         uint8_t code = in->error_code ? in->error_code : static_cast<uint8_t>(ERR_UNKNOWN_NAME);
-        if (!in->implicit_declare || code == ERR_INDEX_RANGE || std::strpbrk(name, "[.")) {
+        // A designation (#p) names no variable that could be created.
+        if (!in->implicit_declare || code == ERR_INDEX_RANGE || std::strpbrk(name, "[.#")) {
             in->error_code = code;
             return nullptr;
         }
