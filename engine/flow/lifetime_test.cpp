@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/interpreter.h"
 #include "support/program.h"
@@ -192,6 +193,39 @@ TEST_F(Lifetime, RemovalReleasesOnlyWhatTheRecordOwns) {
     Variable* member = resolve_name(&in, "r.b", nullptr, false);
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->type, TYPE_INT);
+}
+
+// The type name as NEW reads it: any case, the INT function's token as INT,
+// a name that is no type making nothing (and clearing the result pointer).
+TEST_F(Lifetime, NewReadsTheTypeName) {
+    struct Case {
+        std::string line;
+        int type;       // -1: nothing made
+        int32_t dims0;  // 0: a single value
+    } cases[] = {
+        {token(216, " " + token(107) + ", 2"), TYPE_INT, 2},
+        {token(216, " double , 1"), TYPE_DOUBLE, 0},
+        {token(216, "  Word\t, 4"), TYPE_WORD, 4},
+        {token(216, " NOSUCH, 4"), -1, 0},
+    };
+    for (const Case& c : cases) {
+        load({c.line});
+        std::memset(in.system_pointer0->data, 0xAB, 4);
+        ASSERT_NE(run_line(0), nullptr) << c.line;
+        EXPECT_EQ(in.statement->result_type, TYPE_POINTER);
+        Variable* made = pointer_designation(&in, in.system_pointer0);
+        uint32_t word;
+        std::memcpy(&word, in.system_pointer0->data, sizeof word);
+        if (c.type < 0) {
+            EXPECT_EQ(made, nullptr);
+            EXPECT_EQ(word, 0u);
+            continue;
+        }
+        ASSERT_NE(made, nullptr) << c.line;
+        EXPECT_EQ(made->type, c.type) << c.line;
+        EXPECT_EQ(made->dims[0], c.dims0) << c.line;
+        EXPECT_EQ(word, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(made->data)));
+    }
 }
 
 TEST_F(Lifetime, AnonymousVariablesGoWithTheRunState) {
