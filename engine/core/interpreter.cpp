@@ -36,6 +36,8 @@ Interpreter::Interpreter() {
     fill_builtin(decimal_prec, "DECIMAL_PREC", TYPE_SYSTEM_0, &decimal_precision);
     system_stdout.next = &system_stdin;
     system_stdin.next = &decimal_prec;
+    std::memset(&anonymous, 0, sizeof anonymous);
+    anonymous.builtin = 1;
 
     std::memcpy(constants, constant_table, sizeof constants);
     for (int i = 0; i < HANDLER_SLOTS; ++i) handlers[i] = operation_table[i];
@@ -187,6 +189,9 @@ void Interpreter::release_run_state(const char* text) {
     line_numbers = nullptr;
 
     release_variables(this, &system_stdout, false);
+    release_variables(this, &anonymous, false);
+    anonymous.next = nullptr;
+    live_release_all(&live_records);
     block_release_all(&blocks);
     system_stdout.prev = nullptr;
     system_stdout.next = &system_stdin;

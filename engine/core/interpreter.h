@@ -94,6 +94,12 @@ struct Interpreter {
     // at every initialisation (functions/random.h).
     uint32_t random_state = 0;
 
+    // Variable lifetime: the identities of the live records, and the list
+    // (a nameless built-in head) of the anonymous variables NEW made, which
+    // belong to no scope and are released with the run state.
+    LiveRecords live_records;
+    Variable anonymous;
+
     PointerList scopes;              // the ScopeList: scopes saved by active calls
     NamedValueList named_values;
 

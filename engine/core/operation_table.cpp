@@ -4,6 +4,7 @@
 #include "core/statement_codes.h"
 #include "expressions/assignment.h"
 #include "flow/blocks.h"
+#include "flow/lifetime.h"
 #include "flow/routines.h"
 #include "flow/subroutines.h"
 #include "functions/conversions.h"
@@ -104,6 +105,10 @@ constexpr Binding bindings[] = {
     {CODE_POINTER_TARGET_TYPE, op_pointer_target_type},
     {CODE_IS_INDEXED, op_is_indexed},
     {CODE_FORMAT, op_format},
+    {CODE_CONST, op_const},
+    {CODE_NEW, op_new},
+    {CODE_DELETE, op_delete},
+    {CODE_FREE, op_free},
 };
 
 struct Table {

@@ -21,6 +21,7 @@ enum StatementCode : uint16_t {
     CODE_DECLARE = 21,               // declares names of one type
     CODE_END = 22,                   // ends the program
     CODE_LABEL = 23,                 // declares a label
+    CODE_FREE = 25,                  // removes the named variables
     CODE_SET_CURSOR = 27,            // moves the console cursor
     CODE_SET_DECIMALS = 37,          // sets the decimals of printed fractions
     CODE_READ_KEY = 39,              // the key pressed, without waiting
@@ -80,6 +81,7 @@ enum StatementCode : uint16_t {
     CODE_CALL_FOREIGN = 120,         // calls a foreign routine; also what decoding gives a bare call of one
     CODE_UPPER = 121,                // a string in upper case
     CODE_LOWER = 122,                // a string in lower case
+    CODE_CONST = 123,                // assigns values and makes their targets read-only
     CODE_BIT_NOT = 154,              // bitwise complement
     CODE_KEY_STATE = 178,            // the state of one key
     CODE_FREE_LIBRARY = 203,         // releases one load of a library
@@ -87,6 +89,8 @@ enum StatementCode : uint16_t {
     CODE_POINTER_TARGET_TYPE = 213,  // the type code a POINTER designates
     CODE_IS_INDEXED = 214,           // whether a variable is indexed
     CODE_FORMAT = 215,               // values formatted by a pattern
+    CODE_NEW = 216,                  // creates an anonymous variable and gives a POINTER to it
+    CODE_DELETE = 217,               // removes the variable a POINTER designates
     CODE_THEN = 218,                 // the marker between a single-line IF's condition and statement
     CODE_SET_IMPLICIT_DECLARE = 243, // switches implicit declaration on or off
 };

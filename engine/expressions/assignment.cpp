@@ -12,6 +12,7 @@
 #include "core/interpreter.h"
 #include "expressions/conversions.h"
 #include "expressions/evaluator.h"
+#include "values/liveness.h"
 #include "values/symbols.h"
 
 namespace {
@@ -175,10 +176,10 @@ bool store_name(Interpreter* in, Variable* target, const Element& e, const char*
         if (source->type == TYPE_POINTER) {
             if (!source->data) return fail(in, ERR_CANNOT_ASSIGN);
             std::memcpy(e.address, source->data, 4);
-            target->target = source->target;
+            copy_designation(target, source);
         } else {
             store_address(e.address, source->data);
-            target->target = source;
+            designate(target, source);
         }
         return true;
     }
@@ -242,7 +243,7 @@ Stored store_expression(Interpreter* in, Variable* target, const Element& e, con
         case TYPE_POINTER: {
             Variable* p = in->system_pointer0;
             std::memcpy(e.address, p->data, 4);
-            target->target = p->target;
+            copy_designation(target, p);
             return Stored::DONE;
         }
         case TYPE_MEMORY:
@@ -298,7 +299,8 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     Variable* target = resolve_name(in, name, nullptr, true);
     if (!target) {
         uint8_t code = in->error_code ? in->error_code : static_cast<uint8_t>(ERR_UNKNOWN_NAME);
-        if (!in->implicit_declare || code == ERR_INDEX_RANGE || std::strpbrk(name, "[.")) {
+        // A designation (#p) names no variable that could be created.
+        if (!in->implicit_declare || code == ERR_INDEX_RANGE || std::strpbrk(name, "[.#")) {
             in->error_code = code;
             return nullptr;
         }
@@ -364,6 +366,7 @@ bool copy_record(Interpreter* in, Variable* destination, Variable* source) {
     Variable* s = source->next;
     for (; d && s; d = d->next, s = s->next) {
         if (d->type != s->type) return fail(in, ERR_CANNOT_ASSIGN);
+        if (d->read_only) return fail(in, ERR_READ_ONLY);
         for (Variable* m : {d, s}) {
             if (m->indexed && m->base) m->data = m->base;
             if (m->type == TYPE_STRING && m->aux[1] == 1 && m->dims[0] > 0) m->aux[0] = m->dims[0];
@@ -386,7 +389,7 @@ bool copy_record(Interpreter* in, Variable* destination, Variable* source) {
             case TYPE_UINT64: std::memcpy(d->data, s->data, 8); break;
             case TYPE_POINTER:
                 std::memcpy(d->data, s->data, 4);
-                d->target = s->target;
+                copy_designation(d, s);
                 break;
             case TYPE_USER_0: {
                 // Element i from element i, as far as both have elements.

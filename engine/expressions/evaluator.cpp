@@ -17,6 +17,7 @@
 #include "expressions/calls.h"
 #include "expressions/conversions.h"
 #include "expressions/temporaries.h"
+#include "values/liveness.h"
 #include "values/symbols.h"
 
 namespace {
@@ -269,7 +270,13 @@ bool resolve_operand(Evaluation& ev, Operand& op) {
 // Runs [st], already built, and makes its picked-up value the operand [op].
 bool run_call(Evaluation& ev, Statement* st, Operand& op) {
     Interpreter* in = ev.in;
-    Statement* done = dispatch(in, st);
+    Statement* done;
+    {
+        // The statement evaluating this expression may hold any variable
+        // that exists now; the call must not remove one.
+        RecordHold hold(in);
+        done = dispatch(in, st);
+    }
     if (in->error_code) {
         ev.failed = true;
         return false;

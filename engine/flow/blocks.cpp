@@ -315,6 +315,11 @@ Statement* op_for(Interpreter* in, Statement* st) {
         in->error_code = ERR_INTEGER_REQUIRED;
         return nullptr;
     }
+    // A constant never changes, counting included.
+    if (counter->read_only) {
+        in->error_code = ERR_READ_ONLY;
+        return nullptr;
+    }
     // Fetching the bounds may look the counter up again and move its data;
     // the value goes where the FOR line's name pointed.
     unsigned char* storage = counter->data;
@@ -344,6 +349,10 @@ Statement* op_next(Interpreter* in, Statement* st) {
     int32_t step = counter->aux[2];
     if (step == 0 || (counter->type != TYPE_INT && counter->type != TYPE_UINT) || !counter->data) {
         in->error_code = ERR_WRONG_TYPE;
+        return nullptr;
+    }
+    if (counter->read_only) {
+        in->error_code = ERR_READ_ONLY;
         return nullptr;
     }
     int32_t value;

@@ -19,6 +19,7 @@
 #include "core/statement_codes.h"
 #include "expressions/arguments.h"
 #include "platform/platform.h"
+#include "values/liveness.h"
 #include "values/symbols.h"
 
 namespace {
@@ -307,6 +308,12 @@ bool add_argument(Interpreter* in, CallFrame* f, int slot, const ArgValue& v, co
             return add_word(in, f, v.raw);
         case TYPE_POINTER:
             if (pt != TYPE_POINTER) break;
+            // The word of a pointer whose variable was removed is the
+            // address of freed storage: no routine gets it.
+            if (v.variable && v.variable->target && !pointer_designation(in, v.variable)) {
+                in->error_code = ERR_UNKNOWN_NAME;
+                return false;
+            }
             return add_word(in, f, v.raw);
         case TYPE_USER_0: {
             if (!v.variable) break;

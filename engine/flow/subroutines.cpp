@@ -8,6 +8,7 @@
 #include "core/statement_codes.h"
 #include "expressions/arguments.h"
 #include "flow/control_stack.h"
+#include "values/liveness.h"
 #include "values/symbols.h"
 
 Statement* op_label(Interpreter* in, Statement* st) {
@@ -90,13 +91,16 @@ namespace {
 
 constexpr uint32_t OWN_STRING_SIZE = 255;
 
-// Makes [copy] designate another variable's value: its own storage, if it
-// had any, is freed first so that releasing the copy never frees the
-// caller's storage.
-void take_over(Variable* copy, unsigned char* data) {
+// Makes [copy] designate [source]'s value: its own storage, if it had any,
+// is freed first so that releasing the copy never frees the caller's
+// storage. The copy can be used only while the storage's owner lives, and
+// a constant stays one through it.
+void take_over(Variable* copy, const Variable* source) {
     if (!copy->borrowed && copy->count != 0) std::free(copy->indexed && copy->base ? copy->base : copy->data);
-    copy->data = data;
+    copy->data = source->data;
     copy->borrowed = 1;
+    lend_storage(copy, source);
+    copy->read_only = source->read_only;
 }
 
 // A STRING parameter declared as an array has the stride of a string array.
@@ -117,7 +121,7 @@ bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
         // string alone: with the array's base its bare name would be the
         // array's first string.
         bool one_string = p->type == TYPE_STRING && !is_array_parameter(p) && source->aux[1] > 1;
-        take_over(p, source->data);
+        take_over(p, source);
         if (one_string) {
             int32_t row = source->aux[1];
             p->base = source->data;
@@ -195,17 +199,18 @@ bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
     case TYPE_FILE:
     case TYPE_BFILE:
         if (vt != t || !source) break;
-        take_over(p, source->data);
+        take_over(p, source);
         return true;
     case TYPE_USER_0:
         if (vt != TYPE_USER_0 || !source) break;
-        take_over(p, source->data);
+        take_over(p, source);
         p->aux[2] = source->aux[2];
         return true;
     case TYPE_POINTER:
         if (!source) break;
-        take_over(p, source->data);
-        p->target = vt == TYPE_POINTER ? source->target : source;
+        take_over(p, source);
+        if (vt == TYPE_POINTER) copy_designation(p, source);
+        else designate(p, source);
         return true;
     default:
         in->error_code = ERR_PARAMETER_TYPE;
@@ -429,7 +434,8 @@ Statement* op_return(Interpreter* in, Statement* st) {
         void* word = nullptr;
         if (v.variable && v.variable->data) std::memcpy(&word, v.variable->data, sizeof word);
         std::memcpy(out->data, &word, sizeof word);
-        out->target = v.variable ? v.variable->target : nullptr;
+        if (v.variable) copy_designation(out, v.variable);
+        else designate(out, nullptr);
         st->result_type = TYPE_POINTER;
         break;
     }

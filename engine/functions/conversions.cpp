@@ -17,6 +17,7 @@
 #include "expressions/arguments.h"
 #include "expressions/conversions.h"
 #include "functions/function_args.h"
+#include "values/liveness.h"
 
 namespace {
 
@@ -138,8 +139,6 @@ const char* non_finite_name(double value) {
     return nullptr;
 }
 
-Variable* designated_variable(Interpreter*, const Variable* pointer) { return pointer->target; }
-
 Statement* op_hex(Interpreter* in, Statement* st) {
     if (st->arg_count != 1) return fail(in, ERR_ARGUMENT_COUNT);
     ArgValue v;
@@ -242,7 +241,7 @@ Statement* op_pointer_target_type(Interpreter* in, Statement* st) {
     if (st->arg_count != 1) return fail(in, ERR_ARGUMENT_COUNT);
     ArgValue v;
     if (!fetch_arg(in, &v, st, 0, TYPE_POINTER)) return nullptr;
-    const Variable* target = v.variable ? designated_variable(in, v.variable) : nullptr;
+    const Variable* target = v.variable ? pointer_designation(in, v.variable) : nullptr;
     return int_result(in, st, target ? target->type : -1);
 }
 
@@ -250,9 +249,9 @@ Statement* op_is_indexed(Interpreter* in, Statement* st) {
     if (st->arg_count != 1) return fail(in, ERR_ARGUMENT_COUNT);
     ArgValue v;
     if (!fetch_arg(in, &v, st, 0, FETCH_ANY)) return nullptr;
-    const Variable* var = v.variable;
+    Variable* var = v.variable;
     if (!var) return int_result(in, st, 0);
     if (var->type == TYPE_POINTER)
-        if (const Variable* target = designated_variable(in, var)) var = target;
+        if (Variable* target = pointer_designation(in, var)) var = target;
     return int_result(in, st, var->indexed ? 1 : 0);
 }

@@ -17,10 +17,6 @@ Statement* op_pointer_target_type(Interpreter* in, Statement* st);  // 213
 Statement* op_is_indexed(Interpreter* in, Statement* st);           // 214
 Statement* op_format(Interpreter* in, Statement* st);               // 215
 
-// The variable the POINTER [pointer] designates, or null when it designates
-// none that is still there.
-Variable* designated_variable(Interpreter* in, const Variable* pointer);
-
 // The text of a value that is not a finite number, as the console prints
 // it: "nan", "inf" or "-inf"; null for a finite [value].
 const char* non_finite_name(double value);

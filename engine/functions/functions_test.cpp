@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "values/liveness.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -277,11 +279,12 @@ TEST_F(FunctionTest, SizeOfAnOpenFileAndARecord) {
 TEST_F(FunctionTest, PointerQuestionsGoThroughTheDesignation) {
     Variable* d = create_variable(&in, "d", TYPE_DOUBLE, 1, nullptr);
     Variable* p = create_variable(&in, "p", TYPE_POINTER, 1, nullptr);
-    EXPECT_EQ(designated_variable(&in, p), nullptr);
     ASSERT_NE(call(CODE_POINTER_TARGET_TYPE, "p"), nullptr);
     EXPECT_EQ(integer(), -1);
-    p->target = d;
-    EXPECT_EQ(designated_variable(&in, p), d);
+    p->target = d;  // set behind the designation's back: designates nothing
+    ASSERT_NE(call(CODE_POINTER_TARGET_TYPE, "p"), nullptr);
+    EXPECT_EQ(integer(), -1);
+    designate(p, d);
     ASSERT_NE(call(CODE_POINTER_TARGET_TYPE, "p"), nullptr);
     EXPECT_EQ(integer(), TYPE_DOUBLE);
     ASSERT_NE(call(CODE_IS_INDEXED, "p"), nullptr);

@@ -323,6 +323,11 @@ Statement* op_input(Interpreter* in, Statement* st) {
         if (in->error_code == ERR_NONE) in->error_code = ERR_UNKNOWN_NAME;
         return nullptr;
     }
+    // A constant never changes: refused before a line is taken from the input.
+    if (target->read_only) {
+        in->error_code = ERR_READ_ONLY;
+        return nullptr;
+    }
     std::fflush(stdout);
     platform::console_line_mode();
     if (!read_input_line(stdin, line)) {

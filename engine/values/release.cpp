@@ -114,7 +114,10 @@ void release_variables(Interpreter* in, Variable* record, bool stop_at_scope_hea
         // A built-in record keeps its links: the walk back from a scope's
         // first local may pass DECIMAL_PREC, whose next already leads to the
         // restored scope.
-        if (!v->builtin) std::free(v);
+        if (!v->builtin) {
+            live_forget(&in->live_records, v);
+            std::free(v);
+        }
         v = before;
     }
 }

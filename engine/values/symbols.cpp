@@ -11,6 +11,7 @@
 #include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/evaluator.h"
+#include "values/liveness.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ Variable* run_as_call(Interpreter* in, const char* text) {
     if (!decode_statement(in, st, start)) {
         in->error_code = ERR_UNKNOWN_NAME;
     } else {
+        RecordHold hold(in);
         Statement* done = dispatch(in, st);
         if (done && in->error_code == ERR_NONE) {
             result = result_variable(in, st->result_type);
@@ -314,7 +316,13 @@ Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool 
 
     Variable* found = find_in_chain(chain ? chain : &in->system_stdout, name,
                                     static_cast<size_t>(name_end - name));
-    if (found && designate) found = found->target;
+    // A parameter whose variable was removed has no storage left to use.
+    if (found && found->borrowed && !storage_alive(in, found)) {
+        in->error_code = ERR_UNKNOWN_NAME;
+        return nullptr;
+    }
+    // A pointer whose variable was removed designates nothing.
+    if (found && designate) found = pointer_designation(in, found);
     if (!found) return fallback(in, text, chain, allow_call);
     // A parameter that received no argument has no storage; using it is a
     // wrong-kind error, never a read or write through nothing.
@@ -472,7 +480,8 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
     Variable* v = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
     unsigned char* storage = nullptr;
     if (v && bytes) storage = static_cast<unsigned char*>(std::calloc(1, static_cast<size_t>(bytes)));
-    if (!v || (bytes && !storage)) {
+    if (!v || (bytes && !storage) || !live_track(&in->live_records, v)) {
+        std::free(storage);
         std::free(v);
         in->error_code = ERR_NO_MEMORY;
         return nullptr;

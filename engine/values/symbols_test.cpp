@@ -296,14 +296,14 @@ TEST_F(Symbols, PointerDesignation) {
     Variable* x = make("x", TYPE_INT);
     Variable* p = make("p", TYPE_POINTER);
     make("q", TYPE_POINTER);
-    p->target = x;
+    designate(p, x);
     EXPECT_EQ(find("#p"), x);
     EXPECT_EQ(find("#P"), x);
     EXPECT_EQ(find("p"), p);
     EXPECT_EQ(find_error("#q"), ERR_UNKNOWN_NAME);
     EXPECT_EQ(find_error("#nothing"), ERR_UNKNOWN_NAME);
     Variable* arr = make("arr[4]", TYPE_INT);
-    p->target = arr;
+    designate(p, arr);
     Variable* element = find("#p[3]");
     ASSERT_EQ(element, arr);
     EXPECT_EQ(arr->data - arr->base, 12);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "values/liveness.h"
+
 enum TypeCode : uint8_t {
     TYPE_STRING = 0,
     TYPE_CHAR = 1,
@@ -76,4 +78,7 @@ struct Variable {
     // stored handle only when it is still this one, so a number the program
     // assigned is never taken for a handle.
     void* owned_handle;
+    RecordId id;         // its identity among the live records (values/liveness.h)
+    RecordId target_id;  // POINTER: the identity of [target] when it was designated
+    RecordId lender_id;  // borrowed: the identity of the record that owns the storage
 };

@@ -1,0 +1,3 @@
+CONST name = "fixed"
+INPUT "name? ", name
+PRINT name

@@ -1,0 +1,2 @@
+DIM p, q : POINTER
+DELETE p, q

@@ -1,0 +1,2 @@
+DIM n : INT
+DELETE n

@@ -1,0 +1,1 @@
+FREE nothing_here

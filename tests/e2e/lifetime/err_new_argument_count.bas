@@ -1,0 +1,2 @@
+DIM p : POINTER
+p = NEW(INT)
