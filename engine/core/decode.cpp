@@ -294,7 +294,8 @@ Statement* allocate_statement() {
     // never has fewer.
     constexpr int n = STATEMENT_ARGS;
     Statement* st = static_cast<Statement*>(std::calloc(1, sizeof(Statement)));
-    char* block = st ? static_cast<char*>(std::malloc(static_cast<size_t>(ARG_BUFFER_SIZE) * n + 1))
+    // The argument buffers, their terminator, then the literal buffers.
+    char* block = st ? static_cast<char*>(std::malloc(static_cast<size_t>(ARG_BUFFER_SIZE) * n * 2 + 1))
                      : nullptr;
     if (!block) {
         std::free(st);
@@ -307,6 +308,7 @@ Statement* allocate_statement() {
         st->kinds[i] = ARG_OTHER;
     }
     block[ARG_BUFFER_SIZE * n] = 0;
+    st->literal_block = block + ARG_BUFFER_SIZE * n + 1;
     st->result_type = NO_RESULT;
     return st;
 }

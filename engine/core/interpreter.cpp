@@ -49,6 +49,8 @@ Interpreter::Interpreter() {
 
 Interpreter::~Interpreter() {
     release_run_state(nullptr);
+    for (uint32_t i = 0; i < embedded_capacity; ++i) free_statement(embedded[i]);
+    std::free(embedded);
     named_values.clear();
     scopes.clear();
     engine_directory.release();
@@ -136,14 +138,8 @@ bool Interpreter::run() {
 
     current_line = 0;
     for (;;) {
-        bool stop = false;
         char* text = lines[current_line];
-        if (text[0] != 0) {
-            if (decode_statement(this, statement, text)) {
-                error_code = ERR_NONE;
-                stop = dispatch(this, statement) == nullptr;
-            }
-        }
+        bool stop = text[0] != 0 && run_line(this, statement, text) == LineEnd::STOPPED;
         ++current_line;
         // An operation that ran out of memory has released the lines.
         if (stop || current_line >= line_count || error_code != ERR_NONE || !lines) break;
@@ -152,6 +148,35 @@ bool Interpreter::run() {
     bool result = error_code == ERR_NONE;
     on_run_end();
     return result;
+}
+
+LineEnd run_line(Interpreter* in, Statement* st, char* text, Statement** ran) {
+    if (ran) *ran = nullptr;
+    if (!decode_statement(in, st, text)) return LineEnd::UNDECODED;
+    in->error_code = ERR_NONE;
+    Statement* done = dispatch(in, st);
+    if (ran) *ran = done;
+    return done ? LineEnd::RAN : LineEnd::STOPPED;
+}
+
+Statement* embedded_statement(Interpreter* in) {
+    uint32_t depth = in->embedded_depth;
+    if (depth >= in->embedded_capacity) {
+        uint32_t capacity = in->embedded_capacity ? in->embedded_capacity * 2 : 8;
+        auto* grown = static_cast<Statement**>(std::realloc(in->embedded, capacity * sizeof(Statement*)));
+        if (!grown) {
+            in->error_code = ERR_NO_MEMORY;
+            return nullptr;
+        }
+        for (uint32_t i = in->embedded_capacity; i < capacity; ++i) grown[i] = nullptr;
+        in->embedded = grown;
+        in->embedded_capacity = capacity;
+    }
+    if (!in->embedded[depth]) {
+        in->embedded[depth] = allocate_statement();
+        if (!in->embedded[depth]) in->error_code = ERR_NO_MEMORY;
+    }
+    return in->embedded[depth];
 }
 
 void Interpreter::release_run_state(const char* text) {

@@ -18,8 +18,10 @@ struct Interpreter;
 struct RecordType;
 
 // Every operation: takes the interpreter and the decoded statement, returns
-// the statement, or null to stop the run (with ErrorCode set: a failure;
-// with ErrorCode 0: the program ended).
+// the statement it completed (its own; a single-line IF, the one embedded in
+// it), or null to stop the run (with ErrorCode set: a failure; with
+// ErrorCode 0: the program ended). An operation reads the decoded form of
+// its statement and never writes it (core/statement.h).
 using Operation = Statement* (*)(Interpreter* in, Statement* st);
 
 constexpr int HANDLER_SLOTS = 250;     // codes 0 to 249; slot 249 holds none
@@ -118,6 +120,15 @@ struct Interpreter {
     int32_t* control_stack = nullptr;
     uint32_t control_top = 0;
 
+    // The statements embedded in single-line IFs decode into these, one per
+    // nesting depth (IFs within IFs and within the calls they make), so that
+    // an IF's own decoded statement is never written over. Kept until
+    // destruction: a release of the run state deep inside an embedded
+    // statement must not free the statement its caller still reads.
+    Statement** embedded = nullptr;
+    uint32_t embedded_capacity = 0;
+    uint32_t embedded_depth = 0;
+
     Operation handlers[HANDLER_SLOTS];
 };
 
@@ -131,6 +142,26 @@ inline Statement* dispatch(Interpreter* in, Statement* st) {
     }
     return op(in, st);
 }
+
+// How running one line ended.
+enum class LineEnd {
+    RAN,        // the operation returned a statement (ErrorCode may be set)
+    STOPPED,    // the operation returned null: the run ends
+    UNDECODED,  // the line did not decode; ErrorCode is set, nothing ran
+};
+
+// The one way a line runs, wherever it comes from (the run loop, a
+// subroutine body, the statement of a single-line IF, a name run as a call):
+// decodes [text] into [st], clears the ErrorCode and dispatches. [ran], when
+// given, receives the statement that completed (null when the run stopped):
+// [st] itself, or for a single-line IF the statement embedded in it; its
+// code and result type are the caller's to read.
+LineEnd run_line(Interpreter* in, Statement* st, char* text, Statement** ran = nullptr);
+
+// The statement for a single-line IF's embedded statement at the current
+// embedded_depth, allocated on first use; null with ErrorCode 2 when memory
+// ran out.
+Statement* embedded_statement(Interpreter* in);
 
 // The index a constant reference at [ref] names (0xFE and two bytes): up to
 // 511, of which only 0 to 497 have an entry.

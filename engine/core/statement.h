@@ -24,15 +24,23 @@ enum ArgKind : int32_t {
     ARG_OTHER = 4,       // empty, or no deciding character
 };
 
+// Two halves: the decoded form of the line, which decode_statement (or a
+// builder such as build_call) writes and which is only read while the
+// operation runs, so that it could be kept and run again; and the state of
+// one execution, which operations write.
 struct Statement {
+    // The decoded form.
     uint16_t code;                  // the StatementCode
     uint16_t arg_count;             // 0 to 25
     char* raw_text;                 // argument text in the line; the whole line for an assignment
     char* args[STATEMENT_ARGS];     // argument i's text: buffer i of buffer_block
     int32_t kinds[STATEMENT_ARGS];  // ArgKind of argument i
+    char* buffer_block;             // 256 x n + 1 bytes holding the argument buffers
+
+    // One execution.
     int32_t result_type;            // TypeCode produced, or NO_RESULT; reset by every decode
     uint32_t file_output;           // set by the file-write operation before printing
-    char* buffer_block;             // 256 x n + 1 bytes holding the argument buffers
+    char* literal_block;            // 256 x n bytes: fetched string literal i, terminated, in buffer i
 };
 
 // Allocates a statement with its STATEMENT_ARGS empty argument buffers, all

@@ -69,16 +69,20 @@ bool fetch_number_literal(Interpreter* in, ArgValue* out, const char* text, int 
     return true;
 }
 
-bool fetch_string_literal(Interpreter* in, ArgValue* out, char* text) {
-    char* open = std::strchr(text, '"');
-    char* close = open ? std::strrchr(open, '"') : nullptr;
-    if (!open || close == open) {
+// The literal's text is copied, terminated, into the statement's literal
+// buffer [into]: the decoded argument stays as it was.
+bool fetch_string_literal(Interpreter* in, ArgValue* out, const char* text, char* into) {
+    const char* open = std::strchr(text, '"');
+    const char* close = open ? std::strrchr(open, '"') : nullptr;
+    if (!open || close == open || !into) {
         in->error_code = ERR_MALFORMED;
         return false;
     }
-    *close = 0;
-    out->text = open + 1;
-    out->length = static_cast<uint32_t>(close - open - 1);
+    size_t length = static_cast<size_t>(close - open - 1);
+    std::memcpy(into, open + 1, length);
+    into[length] = 0;
+    out->text = into;
+    out->length = static_cast<uint32_t>(length);
     out->type = TYPE_STRING;
     return true;
 }
@@ -196,7 +200,10 @@ ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, in
     bool ok = false;
     switch (st->kinds[index]) {
         case ARG_NUMBER: ok = fetch_number_literal(in, out, text, mode); break;
-        case ARG_STRING: ok = fetch_string_literal(in, out, text); break;
+        case ARG_STRING:
+            ok = fetch_string_literal(in, out, text,
+                                      st->literal_block ? st->literal_block + ARG_BUFFER_SIZE * index : nullptr);
+            break;
         case ARG_NAME: ok = fetch_name(in, out, text, mode); break;
         case ARG_EXPRESSION: ok = fetch_expression(in, out, text); break;
         default: in->error_code = ERR_MALFORMED; break;

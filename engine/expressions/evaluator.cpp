@@ -267,21 +267,15 @@ bool resolve_operand(Evaluation& ev, Operand& op) {
     return variable_operand(ev, v, op);
 }
 
-// Runs [st], already built, and makes its picked-up value the operand [op].
-bool run_call(Evaluation& ev, Statement* st, Operand& op) {
+// Makes the value that the call [st] left in its system variable the
+// operand [op]; [ran] is false when the call's operation stopped the run.
+bool take_call_result(Evaluation& ev, Statement* st, bool ran, Operand& op) {
     Interpreter* in = ev.in;
-    Statement* done;
-    {
-        // The statement evaluating this expression may hold any variable
-        // that exists now; the call must not remove one.
-        RecordHold hold(in);
-        done = dispatch(in, st);
-    }
     if (in->error_code) {
         ev.failed = true;
         return false;
     }
-    if (!done) {
+    if (!ran) {
         ev.stopped = true;
         ev.failed = true;
         return false;
@@ -311,6 +305,18 @@ Statement* call_statement(Evaluation& ev) {
         ev.failed = true;
     }
     return ev.call_statement;
+}
+
+// Runs [st], already built, and makes its picked-up value the operand [op].
+bool run_call(Evaluation& ev, Statement* st, Operand& op) {
+    Statement* done;
+    {
+        // The statement evaluating this expression may hold any variable
+        // that exists now; the call must not remove one.
+        RecordHold hold(ev.in);
+        done = dispatch(ev.in, st);
+    }
+    return take_call_result(ev, st, done != nullptr, op);
 }
 
 // --- Reading one level ------------------------------------------------------
@@ -714,11 +720,17 @@ double resolve_final_name(Evaluation& ev) {
         // become the routine's arguments.
         Statement* st = call_statement(ev);
         if (!st) return 0;
-        if (!decode_statement(in, st, name)) {
+        LineEnd end;
+        Statement* ran = nullptr;
+        {
+            RecordHold hold(in);
+            end = run_line(in, st, name, &ran);
+        }
+        if (end == LineEnd::UNDECODED) {
             ev.fail_passed_on();
             return 0;
         }
-        if (!run_call(ev, st, op)) return 0;
+        if (!take_call_result(ev, ran ? ran : st, end == LineEnd::RAN, op)) return 0;
     } else if (!variable_operand(ev, v, op)) {
         return 0;
     }

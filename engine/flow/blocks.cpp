@@ -95,13 +95,17 @@ bool evaluate_condition(Interpreter* in, const char* text, bool* result) {
 }
 
 Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marker) {
-    char* condition = st->arg_count > 0 ? st->args[0] : nullptr;
-    if (condition) {
-        char* cut = const_cast<char*>(find_marker(condition, THEN_MARKER.bytes));
-        if (cut) *cut = '\0';
+    // The condition is argument 0 up to the marker.
+    char condition[ARG_BUFFER_SIZE] = "";
+    if (st->arg_count > 0) {
+        const char* text = st->args[0];
+        const char* cut = find_marker(text, THEN_MARKER.bytes);
+        size_t length = cut ? static_cast<size_t>(cut - text) : std::strlen(text);
+        std::memcpy(condition, text, length);
+        condition[length] = '\0';
     }
     bool truth = false;
-    if (!evaluate_condition(in, condition ? condition : "", &truth)) return nullptr;
+    if (!evaluate_condition(in, condition, &truth)) return nullptr;
 
     const char* start = then_marker + 3;
     const char* else_marker = find_marker(start, ELSE_MARKER.bytes);
@@ -118,6 +122,7 @@ Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marke
 
     // The embedded statement runs from a private copy: decoding writes into
     // its text, and the line itself may run again inside a call it makes.
+    // It decodes into a statement of its own depth, never over the IF's.
     size_t length = static_cast<size_t>(end - start);
     char inline_copy[EMBEDDED_INLINE_SIZE];
     char* copy = inline_copy;
@@ -131,13 +136,14 @@ Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marke
     std::memcpy(copy, start, length);
     copy[length] = '\0';
 
-    Statement* result = nullptr;
-    if (decode_statement(in, st, copy)) {
-        in->error_code = ERR_NONE;
-        result = dispatch(in, st);
+    Statement* ran = nullptr;
+    if (Statement* embedded = embedded_statement(in)) {
+        ++in->embedded_depth;
+        run_line(in, embedded, copy, &ran);
+        --in->embedded_depth;
     }
     if (copy != inline_copy) std::free(copy);
-    return result;
+    return ran;
 }
 
 }  // namespace
@@ -247,7 +253,7 @@ Statement* op_select(Interpreter* in, Statement* st) {
 
     const char* selector = first_arg(st);
     size_t selector_length = std::strlen(selector);
-    char* work = st->args[1];  // argument buffer 1 is the comparison's work text
+    char work[ARG_BUFFER_SIZE];  // the comparison of the selector with one CASE
     int depth = 0;
     bool matched = false;
     int64_t case_else = -1;
@@ -268,7 +274,7 @@ Statement* op_select(Interpreter* in, Statement* st) {
                     in->error_code = ERR_MALFORMED;
                     return nullptr;
                 }
-                std::memmove(work, selector, selector_length);
+                std::memcpy(work, selector, selector_length);
                 work[selector_length] = '=';
                 std::memcpy(work + selector_length + 1, case_text, case_length + 1);
                 if (!evaluate_condition(in, work, &matched)) return nullptr;

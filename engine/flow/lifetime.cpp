@@ -141,7 +141,9 @@ Statement* op_const(Interpreter* in, Statement* st) {
     if (!each) return nullptr;
     bool stopped = false;
     for (int i = 0; i < st->arg_count; ++i) {
-        char* text = skip_blanks(st->args[i]);
+        // Each definition decodes from a copy: decoding may write into its text.
+        char text[ARG_BUFFER_SIZE];
+        bounded_copy(text, skip_blanks(st->args[i]), ARG_TEXT_MAX);
         if (!std::strchr(text, '=')) {
             in->error_code = ERR_MALFORMED;
             break;

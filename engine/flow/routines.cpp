@@ -52,7 +52,9 @@ bool borrows_storage(int type) {
 
 // Declares one entry "name : type" of a parameter list into [head]. False
 // with the ErrorCode set.
-bool declare_parameter(Interpreter* in, Variable* head, char* entry) {
+bool declare_parameter(Interpreter* in, Variable* head, const char* entry_text) {
+    char entry[ARG_BUFFER_SIZE];
+    bounded_copy(entry, entry_text, ARG_TEXT_MAX);
     char* colon = std::strchr(entry, ':');
     if (!colon) {
         in->error_code = ERR_MALFORMED;
@@ -400,7 +402,10 @@ Statement* op_declare_routine(Interpreter* in, Statement* st) {
             return nullptr;
         }
     }
-    char* text = st->args[with_library ? 1 : 0];
+    // Cut into name, export name and parameter list in a copy: the decoded
+    // line is only read.
+    char text[ARG_BUFFER_SIZE];
+    bounded_copy(text, st->args[with_library ? 1 : 0], ARG_TEXT_MAX);
     char* open = std::strchr(text, '(');
     char* close = open ? std::strchr(open + 1, ')') : nullptr;
     if (!close) {
@@ -432,7 +437,9 @@ Statement* op_declare_routine(Interpreter* in, Statement* st) {
         if (!label) return nullptr;
         label->aux[2] = NO_RESULT;
         if (st->arg_count == 3) {
-            int type = result_type_of(st->args[2]);
+            char type_text[ARG_BUFFER_SIZE];
+            bounded_copy(type_text, st->args[2], ARG_TEXT_MAX);
+            int type = result_type_of(type_text);
             if (type < 0) {
                 in->error_code = ERR_UNKNOWN_TYPE;
                 return nullptr;

@@ -353,13 +353,18 @@ Statement* op_call(Interpreter* in, Statement* st) {
 
     bool stop = false;
     bool returned = false;
+    Statement* last = body;  // the statement that completed last
     in->current_line = static_cast<uint32_t>(label->aux[0]) + 1;
     while (in->current_line < in->line_count) {
         char* line = in->lines[in->current_line];
-        if (line[0] != '\0' && decode_statement(in, body, line)) {
-            in->error_code = ERR_NONE;
-            if (!dispatch(in, body)) stop = true;
-            returned = body->code == CODE_RETURN;
+        if (line[0] != '\0') {
+            Statement* ran = nullptr;
+            LineEnd end = run_line(in, body, line, &ran);
+            if (end == LineEnd::STOPPED) stop = true;
+            if (end != LineEnd::UNDECODED) {
+                last = ran ? ran : body;
+                returned = last->code == CODE_RETURN;
+            }
         }
         ++in->current_line;
         // An allocation failure deep inside the body has released the whole
@@ -375,7 +380,7 @@ Statement* op_call(Interpreter* in, Statement* st) {
     // on the last line does not, or the rest of that line would be lost.
     if (!returned && in->current_line >= in->line_count) stop = true;
 
-    st->result_type = body->result_type;
+    st->result_type = last->result_type;
     free_statement(body);
     leave_scope(in, head, static_cast<Variable*>(in->scopes.remove_tail()));
     --in->current_line;

@@ -113,15 +113,17 @@ size_t print_value_text(const ArgValue& value, int32_t precision, char* out, siz
     }
 }
 
-Statement* op_print(Interpreter* in, Statement* st) {
+namespace {
+
+// Prints the first [count] arguments of [st] as one line. A [prompt] keeps
+// the cursor on the line: no newline follows it.
+Statement* print_arguments(Interpreter* in, Statement* st, int count, bool prompt) {
     if (!in->output_scratch) {
         in->error_code = ERR_NO_MEMORY;
         return nullptr;
     }
     // Read before any argument runs code that could reuse the statement.
     const bool to_file = st->file_output != 0;
-    const bool prompt = st->result_type == 1;
-    const int count = st->arg_count;
     const bool last_empty = count > 0 && arg_is_empty(st, count - 1);
 
     const uint32_t start = in->output_used < LINE_TEXT_LIMIT ? in->output_used : LINE_TEXT_LIMIT;
@@ -168,6 +170,10 @@ Statement* op_print(Interpreter* in, Statement* st) {
     std::fwrite(scratch + start, 1, pos - start, stdout);
     return st;
 }
+
+}  // namespace
+
+Statement* op_print(Interpreter* in, Statement* st) { return print_arguments(in, st, st->arg_count, false); }
 
 #if !defined(_WIN32)
 namespace {
@@ -309,13 +315,7 @@ Statement* op_input(Interpreter* in, Statement* st) {
             in->error_code = ERR_ARGUMENT_COUNT;
             return nullptr;
         }
-        const uint16_t count = st->arg_count;
-        st->arg_count = 1;
-        st->result_type = 1;
-        Statement* printed = op_print(in, st);
-        st->arg_count = count;
-        st->result_type = NO_RESULT;
-        if (!printed) return nullptr;
+        if (!print_arguments(in, st, 1, true)) return nullptr;
         target_index = 1;
     }
     Variable* target = resolve_name(in, skip_blanks(st->args[target_index]), nullptr, false);

@@ -192,13 +192,17 @@ Variable* run_as_call(Interpreter* in, const char* text) {
     Variable* result = nullptr;
     char* start = line;
     while (is_blank(*start)) ++start;
-    if (!decode_statement(in, st, start)) {
+    LineEnd end;
+    Statement* ran = nullptr;
+    {
+        RecordHold hold(in);
+        end = run_line(in, st, start, &ran);
+    }
+    if (end == LineEnd::UNDECODED) {
         in->error_code = ERR_UNKNOWN_NAME;
     } else {
-        RecordHold hold(in);
-        Statement* done = dispatch(in, st);
-        if (done && in->error_code == ERR_NONE) {
-            result = result_variable(in, st->result_type);
+        if (end == LineEnd::RAN && in->error_code == ERR_NONE) {
+            result = result_variable(in, ran->result_type);
             if (!result) in->error_code = ERR_UNKNOWN_NAME;
         } else if (in->error_code == ERR_NONE) {
             in->error_code = ERR_UNKNOWN_NAME;
