@@ -215,7 +215,7 @@ bool store_name(Interpreter* in, Variable* target, const Element& e, const char*
         return true;
     }
     if (type == TYPE_CHAR && source->type == TYPE_STRING) {
-        if (source->aux[1] == 0) return fail(in, ERR_CANNOT_ASSIGN);
+        if (source->stride == 0) return fail(in, ERR_CANNOT_ASSIGN);
         e.address[0] = source->data[0];
         return true;
     }
@@ -331,10 +331,10 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     // same variable (a[1] = a[2]).
     unsigned char* first = target->data;
     bool is_string = target->type == TYPE_STRING;
-    int64_t stride = is_string ? target->aux[0] : element_size_table[target->type < TYPE_COUNT ? target->type : 0];
+    int64_t stride = is_string ? target->view : element_size_table[target->type < TYPE_COUNT ? target->type : 0];
     const unsigned char* end = target->indexed ? storage_end(target) : nullptr;
     for (int k = 0; k < values; ++k) {
-        Element e{first + k * stride, is_string ? target->aux[0] : 0};
+        Element e{first + k * stride, is_string ? target->view : 0};
         if (end && e.address >= end) {
             in->error_code = ERR_LIST_TOO_LONG;
             return nullptr;
@@ -367,14 +367,12 @@ bool copy_record(Interpreter* in, Variable* destination, Variable* source) {
     for (; d && s; d = d->next, s = s->next) {
         if (d->type != s->type) return fail(in, ERR_CANNOT_ASSIGN);
         if (d->read_only) return fail(in, ERR_READ_ONLY);
-        for (Variable* m : {d, s}) {
-            if (m->indexed && m->base) m->data = m->base;
-            if (m->type == TYPE_STRING && m->aux[1] == 1 && m->dims[0] > 0) m->aux[0] = m->dims[0];
-        }
+        view_whole(d);
+        view_whole(s);
         if (!d->data || !s->data) return fail(in, ERR_CANNOT_ASSIGN);
         switch (d->type) {
             case TYPE_STRING:
-                store_text(d->data, d->aux[0], reinterpret_cast<const char*>(s->data), string_length(s));
+                store_text(d->data, d->view, reinterpret_cast<const char*>(s->data), string_length(s));
                 break;
             case TYPE_CHAR: d->data[0] = s->data[0]; break;
             case TYPE_WORD: std::memcpy(d->data, s->data, 2); break;

@@ -696,9 +696,8 @@ void write_back(Evaluation& ev, char* open) {
 void set_string0(Interpreter* in, const char* text, uint32_t length) {
     Variable* s = in->system_string0;
     if (!s || !s->base) return;
-    s->data = s->base;
-    if (s->dims[0] > 0) s->aux[0] = s->dims[0];
-    store_text(s->base, s->aux[0], text, length);
+    view_whole(s);
+    store_text(s->base, s->view, text, length);
 }
 
 // The final step for a level whose one result is a name: its value, or the

@@ -332,13 +332,13 @@ Statement* op_for(Interpreter* in, Statement* st) {
     ArgValue value;
     if (!fetch_arg(in, &value, st, 1, FETCH_NUMBER)) return nullptr;
     std::memcpy(storage, &value.int_value, sizeof(int32_t));
-    counter->aux[0] = static_cast<int32_t>(in->current_line);
+    counter->loop.line = static_cast<int32_t>(in->current_line);
     if (!fetch_arg(in, &value, st, 2, FETCH_NUMBER)) return nullptr;
-    counter->aux[1] = value.int_value;
-    counter->aux[2] = 1;
+    counter->loop.limit = value.int_value;
+    counter->loop.step = 1;
     if (st->arg_count == 4) {
         if (!fetch_arg(in, &value, st, 3, FETCH_NUMBER)) return nullptr;
-        counter->aux[2] = value.int_value;
+        counter->loop.step = value.int_value;
     }
     return st;
 }
@@ -350,9 +350,8 @@ Statement* op_next(Interpreter* in, Statement* st) {
     }
     Variable* counter = resolve_name(in, st->args[0], nullptr, false);
     if (!counter) return nullptr;
-    // Other types use aux[2] for other things (a record's pack, a block's
-    // size, a routine's result type): none of them is a loop counter.
-    int32_t step = counter->aux[2];
+    // A step of 0: no FOR has run on this record.
+    int32_t step = counter->loop.step;
     if (step == 0 || (counter->type != TYPE_INT && counter->type != TYPE_UINT) || !counter->data) {
         in->error_code = ERR_WRONG_TYPE;
         return nullptr;
@@ -365,12 +364,12 @@ Statement* op_next(Interpreter* in, Statement* st) {
     std::memcpy(&value, counter->data, sizeof value);
     value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
     std::memcpy(counter->data, &value, sizeof value);
-    int32_t limit = counter->aux[1];
+    int32_t limit = counter->loop.limit;
     bool go_on = step > 0 ? value <= limit : value >= limit;
     if (go_on) {
-        in->current_line = static_cast<uint32_t>(counter->aux[0]);
+        in->current_line = static_cast<uint32_t>(counter->loop.line);
     } else {
-        counter->aux[0] = counter->aux[1] = counter->aux[2] = 0;
+        counter->loop = LoopState{};
     }
     return st;
 }

@@ -210,7 +210,7 @@ Statement* op_new(Interpreter* in, Statement* st) {
     if (!v) return nullptr;
     v->prev = nullptr;
     if (record_type) {
-        v->aux[2] = record_type->pack;
+        v->pack = record_type->pack;
         if (!build_record_members(in, v, record_type)) {
             release_variables(in, v, false);
             return nullptr;

@@ -167,7 +167,7 @@ TEST_F(Lifetime, RemovalLeavesStreamsAndBlocksAlone) {
     ASSERT_NE(m, nullptr);
     std::memcpy(m->data, &block, sizeof block);
     m->owned_handle = block;
-    m->aux[2] = 16;
+    m->recorded_size = 16;
     ASSERT_TRUE(remove_variable(&in, "m", nullptr));
     ASSERT_NE(block_find(&in.blocks, block), nullptr);
     block[15] = 7;  // the block is still the program's

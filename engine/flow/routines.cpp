@@ -79,7 +79,7 @@ bool declare_parameter(Interpreter* in, Variable* head, const char* entry_text) 
             p->borrowed = without_storage ? 1 : 0;
             // A single STRING parameter has the stride of one string; a
             // string array parameter keeps the stride of its rows.
-            if (p->type == TYPE_STRING && !array) p->aux[1] = 1;
+            if (p->type == TYPE_STRING && !array) p->stride = 1;
         }
     }
     if (!p) {
@@ -191,7 +191,7 @@ Variable* first_member(const Variable* v) {
 // 57 when a member cannot cross, the pack is below 1 or there are no
 // members; ErrorCode 2 when memory ran out.
 unsigned char* lay_out_record(Interpreter* in, const Variable* v) {
-    int32_t pack = v->aux[2];
+    int32_t pack = v->pack;
     Variable* first = first_member(v);
     if (pack < 1 || !first) {
         in->error_code = ERR_FOREIGN_ARGUMENT;
@@ -235,7 +235,7 @@ unsigned char* lay_out_record(Interpreter* in, const Variable* v) {
 void copy_back_record(const Variable* v, unsigned char* buffer) {
     uint32_t offset = 0, at, size;
     for (Variable* m = first_member(v); m; m = m->next) {
-        if (place_member(m, v->aux[2], &offset, &at, &size) && !m->indexed && m->data)
+        if (place_member(m, v->pack, &offset, &at, &size) && !m->indexed && m->data)
             std::memcpy(m->data, buffer + at, size);
     }
     std::free(buffer);
@@ -362,10 +362,8 @@ void store_result(Interpreter* in, int32_t result_type, const platform::ForeignR
             Variable* s = in->system_string0;
             const char* text = reinterpret_cast<const char*>(static_cast<uintptr_t>(r.eax));
             if (!s || !s->base || !text) break;
-            // The whole capacity, not the view an earlier index may have left.
-            s->data = s->base;
-            if (s->dims[0] > 0) s->aux[0] = s->dims[0];
-            bounded_copy(reinterpret_cast<char*>(s->base), text, s->aux[0] - 1);
+            view_whole(s);
+            bounded_copy(reinterpret_cast<char*>(s->base), text, s->view - 1);
             break;
         }
         case TYPE_CHAR:
@@ -435,7 +433,7 @@ Statement* op_declare_routine(Interpreter* in, Statement* st) {
         in->error_code = ERR_NONE;
         label = declare_foreign(in, name, export_name, library_name);
         if (!label) return nullptr;
-        label->aux[2] = NO_RESULT;
+        label->result_type = NO_RESULT;
         if (st->arg_count == 3) {
             char type_text[ARG_BUFFER_SIZE];
             bounded_copy(type_text, st->args[2], ARG_TEXT_MAX);
@@ -444,7 +442,7 @@ Statement* op_declare_routine(Interpreter* in, Statement* st) {
                 in->error_code = ERR_UNKNOWN_TYPE;
                 return nullptr;
             }
-            label->aux[2] = type;
+            label->result_type = type;
         }
     }
     if (label->type != TYPE_LABEL_0) return st;
@@ -472,7 +470,7 @@ Statement* op_declare_routine(Interpreter* in, Statement* st) {
     for (const char* c = parameters; *c; ++c)
         if (!is_blank(*c)) empty = false;
     if (empty) {
-        if (label->foreign) label->aux[1] = 0;
+        if (label->foreign) label->param_count = 0;
         return st;
     }
     char work[ROUTINE_WORK_SIZE];
@@ -482,7 +480,7 @@ Statement* op_declare_routine(Interpreter* in, Statement* st) {
     work[sizeof DECLARE_TOKEN.bytes + 1 + list_length] = '\0';
     Statement* list = in->scratch_statement;
     if (!decode_statement(in, list, work)) return nullptr;
-    if (label->foreign) label->aux[1] = list->arg_count;
+    if (label->foreign) label->param_count = list->arg_count;
     for (int i = 0; i < list->arg_count; ++i) {
         if (!declare_parameter(in, head, list->args[i])) return nullptr;
     }
@@ -503,7 +501,7 @@ Statement* op_call_foreign(Interpreter* in, Statement* st) {
         in->error_code = ERR_WRONG_TYPE;
         return nullptr;
     }
-    if (routine->aux[1] != 0 && st->arg_count - 1 != routine->aux[1]) {
+    if (routine->param_count != 0 && st->arg_count - 1 != routine->param_count) {
         in->error_code = ERR_ARGUMENT_COUNT;
         return nullptr;
     }
@@ -538,8 +536,8 @@ Statement* op_call_foreign(Interpreter* in, Statement* st) {
         if (in->error_code == ERR_NONE) {
             platform::ForeignResult result;
             platform::call_foreign(address, frame.words, frame.count, routine->cdecl_call != 0, &result);
-            store_result(in, routine->aux[2], result);
-            st->result_type = routine->aux[2];
+            store_result(in, routine->result_type, result);
+            st->result_type = routine->result_type;
         }
         for (int k = 0; k < frame.laid_out; ++k) copy_back_record(frame.records[k], frame.buffers[k]);
         for (char* copy : frame.texts) std::free(copy);

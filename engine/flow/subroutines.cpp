@@ -27,7 +27,7 @@ Statement* op_label(Interpreter* in, Statement* st) {
     in->error_code = ERR_NONE;
     Variable* label = create_variable(in, st->raw_text, TYPE_LABEL_0, 0, nullptr);
     if (!label) return nullptr;
-    label->aux[0] = static_cast<int32_t>(in->current_line);
+    label->line = static_cast<int32_t>(in->current_line);
     return st;
 }
 
@@ -68,7 +68,7 @@ Statement* op_goto(Interpreter* in, Statement* st) {
     }
     Variable* label = find_target(in, st, 0);
     if (!label) return nullptr;
-    in->current_line = static_cast<uint32_t>(label->aux[0]);
+    in->current_line = static_cast<uint32_t>(label->line);
     // Only SELECT frames end with a jump; a word is pushed back only when it
     // was really popped, or every jump on an empty stack would leak a slot.
     while (in->control_top > 0) {
@@ -105,7 +105,7 @@ void take_over(Variable* copy, const Variable* source) {
 
 // A STRING parameter declared as an array has the stride of a string array.
 inline bool is_array_parameter(const Variable* p) {
-    return p->type == TYPE_STRING ? p->aux[1] != 1 : p->indexed != 0;
+    return p->type == TYPE_STRING ? p->stride != 1 : p->indexed != 0;
 }
 
 }  // namespace
@@ -120,21 +120,21 @@ bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
         // A single STRING parameter given one string of an array shares that
         // string alone: with the array's base its bare name would be the
         // array's first string.
-        bool one_string = p->type == TYPE_STRING && !is_array_parameter(p) && source->aux[1] > 1;
+        bool one_string = p->type == TYPE_STRING && !is_array_parameter(p) && source->stride > 1;
         take_over(p, source);
         if (one_string) {
-            int32_t row = source->aux[1];
+            int32_t row = source->stride;
             p->base = source->data;
             p->dims[0] = row;
             p->dims[1] = p->dims[2] = 0;
-            p->aux[0] = row;
-            p->aux[1] = 1;
+            p->view = row;
+            p->stride = 1;
             p->count = static_cast<uint32_t>(row);
             return true;
         }
         p->base = source->base;
         std::memcpy(p->dims, source->dims, sizeof p->dims);
-        std::memcpy(p->aux, source->aux, sizeof p->aux);
+        copy_roles(p, source);
         p->count = source->count;
         return true;
     }
@@ -160,13 +160,13 @@ bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
             p->data = p->base = own;
             p->borrowed = 0;
             p->count = OWN_STRING_SIZE;
-            p->aux[0] = OWN_STRING_SIZE;
-            p->aux[1] = 1;
+            p->view = OWN_STRING_SIZE;
+            p->stride = 1;
             p->dims[0] = OWN_STRING_SIZE;
             p->dims[1] = p->dims[2] = 0;
             p->indexed = 1;
         }
-        bounded_copy(reinterpret_cast<char*>(p->data), v.text ? v.text : "", p->aux[0] - 1);
+        bounded_copy(reinterpret_cast<char*>(p->data), v.text ? v.text : "", p->view - 1);
         return true;
     }
     case TYPE_INT:
@@ -204,7 +204,7 @@ bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
     case TYPE_USER_0:
         if (vt != TYPE_USER_0 || !source) break;
         take_over(p, source);
-        p->aux[2] = source->aux[2];
+        p->pack = source->pack;
         return true;
     case TYPE_POINTER:
         if (!source) break;
@@ -244,7 +244,7 @@ bool make_copies(Interpreter* in, Variable* label, Variable** head_out) {
             return false;
         }
         c->type = t->type;
-        std::memcpy(c->aux, t->aux, sizeof c->aux);
+        copy_roles(c, t);
         c->borrowed = t->borrowed;
         c->no_release = t->no_release;
         std::memcpy(c->dims, t->dims, sizeof c->dims);
@@ -354,7 +354,7 @@ Statement* op_call(Interpreter* in, Statement* st) {
     bool stop = false;
     bool returned = false;
     Statement* last = body;  // the statement that completed last
-    in->current_line = static_cast<uint32_t>(label->aux[0]) + 1;
+    in->current_line = static_cast<uint32_t>(label->line) + 1;
     while (in->current_line < in->line_count) {
         char* line = in->lines[in->current_line];
         if (line[0] != '\0') {

@@ -6,6 +6,7 @@
 
 #include "core/interpreter.h"
 #include "expressions/conversions.h"
+#include "values/symbols.h"
 
 WorkText::~WorkText() {
     if (text_ != local_) std::free(text_);
@@ -94,11 +95,9 @@ bool fetch_held_string(Interpreter* in, Statement* st, int index, HeldString* ou
 unsigned char* string_result_buffer(Interpreter* in, uint32_t* room) {
     Variable* s = in->system_string0;
     if (!s || !s->base) return nullptr;
-    // The whole capacity, not the view an earlier index may have left.
-    s->data = s->base;
-    if (s->dims[0] > 0) s->aux[0] = s->dims[0];
-    if (s->aux[0] < 1) return nullptr;
-    *room = static_cast<uint32_t>(s->aux[0]) - 1;
+    view_whole(s);
+    if (s->view < 1) return nullptr;
+    *room = static_cast<uint32_t>(s->view) - 1;
     if (*room > STRING_RESULT_MAX) *room = STRING_RESULT_MAX;
     return s->base;
 }

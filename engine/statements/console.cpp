@@ -263,7 +263,7 @@ bool store_input_line(Interpreter* in, Variable* target, const char* line) {
     }
     switch (target->type) {
     case TYPE_STRING: {
-        int32_t capacity = target->aux[0];
+        int32_t capacity = target->view;
         if (capacity > 0) bounded_copy(reinterpret_cast<char*>(data), line, capacity - 1);
         return true;
     }
@@ -353,10 +353,8 @@ Statement* op_read_key(Interpreter* in, Statement* st) {
     platform::console_poll_key(&key);
     char c = 0;
     if (key.key_down) c = key_code_mode ? static_cast<char>(key.virtual_key & 0xFF) : key.character;
-    // The whole string, not the view an earlier index may have left.
     Variable* out = in->system_string0;
-    out->data = out->base;
-    if (out->dims[0] > 0) out->aux[0] = out->dims[0];
+    view_whole(out);
     char* result = reinterpret_cast<char*>(out->base);
     result[0] = c;
     result[1] = '\0';

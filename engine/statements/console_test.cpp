@@ -203,7 +203,7 @@ Variable variable_of(uint8_t type, void* storage, int32_t capacity = 0) {
     v.type = type;
     v.data = static_cast<unsigned char*>(storage);
     v.base = v.data;
-    v.aux[0] = capacity;
+    v.view = capacity;
     return v;
 }
 

@@ -99,7 +99,7 @@ bool declare(Interpreter* in, const Declaration* d, Variable* chain) {
             ok = false;
             continue;
         }
-        v->aux[2] = type->pack;
+        v->pack = type->pack;
         if (!build_record_members(in, v, type)) return false;
     }
     return ok;

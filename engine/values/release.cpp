@@ -57,7 +57,7 @@ void release_contents(Interpreter* in, Variable* v) {
     case TYPE_MEMORY:
         if (!v->no_release && !v->borrowed) {
             release_owned_handle(v, false);
-            if (!v->owned_handle) v->aux[2] = 0;
+            if (!v->owned_handle) v->recorded_size = 0;
         }
         break;
     case TYPE_USER_0: {

@@ -290,13 +290,28 @@ bool select_element(Interpreter* in, Variable* v, const char* open, const char* 
     int64_t offset = index[0] + static_cast<int64_t>(v->dims[0]) *
                                     (index[1] + static_cast<int64_t>(v->dims[1]) * index[2]);
     if (v->type == TYPE_STRING) {
-        v->data = v->base + offset * v->aux[1];
-        if (v->aux[1] == 1)
-            v->aux[0] = given == 1 ? 1 : static_cast<int32_t>(v->dims[0] - index[0]);
+        v->data = v->base + offset * v->stride;
+        if (v->stride == 1)
+            v->view = given == 1 ? 1 : static_cast<int32_t>(v->dims[0] - index[0]);
     } else {
         v->data = v->base + offset * storage_unit(v->type);
     }
     return true;
+}
+
+// The one effect a lookup has on the record it finds, and one the language
+// makes visible: a single string's view opens to its whole capacity, and an
+// indexed record is put on the element that the index part between [open]
+// and [end] selects. Until the next lookup of the record its data is that
+// element. Everything else a lookup does leaves records as they were.
+bool position(Interpreter* in, Variable* v, const char* open, const char* end) {
+    if (v->type == TYPE_STRING && v->stride == 1) v->view = v->dims[0];
+    if (!v->indexed) return true;
+    if (!open) {
+        v->data = v->base;
+        return true;
+    }
+    return select_element(in, v, open, end);
 }
 
 Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
@@ -335,14 +350,9 @@ Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool 
         return nullptr;
     }
 
-    if (found->type == TYPE_STRING && found->aux[1] == 1) found->aux[0] = found->dims[0];
-    if (found->indexed) {
-        if (!open) {
-            found->data = found->base;
-            return found;
-        }
-        if (!select_element(in, found, open, part_end)) return nullptr;
-    }
+    if (!position(in, found, open, part_end)) return nullptr;
+    // A bare indexed name stands for the whole record, members and all.
+    if (found->indexed && !open) return found;
     if (dot && found->type == TYPE_USER_0) {
         Variable* members = nullptr;
         if (found->data) std::memcpy(&members, found->data, sizeof members);
@@ -492,7 +502,7 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
     }
     std::memcpy(v->name, name, name_len);
     v->type = type;
-    if (type == TYPE_STRING) v->aux[0] = v->aux[1] = 255;
+    if (type == TYPE_STRING) v->view = v->stride = 255;
 
     if (count == 0) {
         // Templates of labels, routines and parameters keep their declared
@@ -506,11 +516,11 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
             v->base = storage;
             v->indexed = 1;
             if (type == TYPE_ISTRING) {
-                v->aux[1] = 1;
-                v->aux[0] = v->dims[0];
+                v->stride = 1;
+                v->view = v->dims[0];
             }
         } else if (type == TYPE_STRING) {
-            v->aux[1] = 1;
+            v->stride = 1;
             v->dims[0] = 255;
             v->base = storage;
             v->indexed = 1;
@@ -538,6 +548,11 @@ Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool 
     // be allocated: the run state has then been released for lack of memory.
     if (found) in->error_code = earlier;
     return found;
+}
+
+void view_whole(Variable* v) {
+    if (v->indexed && v->base) v->data = v->base;
+    if (v->type == TYPE_STRING && v->stride == 1 && v->dims[0] > 0) v->view = v->dims[0];
 }
 
 Variable* result_variable(Interpreter* in, int32_t result_type) {

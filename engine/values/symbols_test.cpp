@@ -84,8 +84,8 @@ TEST_F(Symbols, SystemVariablesFollowTheBuiltInRecordsInOrder) {
     Variable* s = in.system_string0;
     EXPECT_EQ(s->type, TYPE_STRING);
     EXPECT_EQ(s->count, 65536u);
-    EXPECT_EQ(s->aux[0], 65536);
-    EXPECT_EQ(s->aux[1], 1);
+    EXPECT_EQ(s->view, 65536);
+    EXPECT_EQ(s->stride, 1);
     EXPECT_EQ(s->dims[0], 65536);
     // DECIMAL_PREC has no storage of its own but reads the precision.
     Variable* prec = find("decimal_prec");
@@ -138,7 +138,7 @@ TEST_F(Symbols, StorageSizing) {
         uint8_t type;
         uint8_t type_after;
         uint32_t count;
-        int32_t aux0, aux1, dim0, dim1, dim2;
+        int32_t view, stride, dim0, dim1, dim2;
         uint32_t indexed;
     } cases[] = {
         {"s", TYPE_STRING, TYPE_STRING, 255, 255, 1, 255, 0, 0, 1},
@@ -158,8 +158,8 @@ TEST_F(Symbols, StorageSizing) {
         ASSERT_NE(v, nullptr) << c.name;
         EXPECT_EQ(v->type, c.type_after) << c.name;
         EXPECT_EQ(v->count, c.count) << c.name;
-        EXPECT_EQ(v->aux[0], c.aux0) << c.name;
-        EXPECT_EQ(v->aux[1], c.aux1) << c.name;
+        EXPECT_EQ(v->view, c.view) << c.name;
+        EXPECT_EQ(v->stride, c.stride) << c.name;
         EXPECT_EQ(v->dims[0], c.dim0) << c.name;
         EXPECT_EQ(v->dims[1], c.dim1) << c.name;
         EXPECT_EQ(v->dims[2], c.dim2) << c.name;
@@ -271,25 +271,25 @@ TEST_F(Symbols, StringViewsAreResetOnEveryLookup) {
     std::strcpy(reinterpret_cast<char*>(s->data), "abc");
     Variable* one = find("s[0]");
     ASSERT_EQ(one, s);
-    EXPECT_EQ(s->aux[0], 1);
+    EXPECT_EQ(s->view, 1);
     EXPECT_EQ(s->data, s->base);
     EXPECT_EQ(offset_of("s[2]"), 2);
     EXPECT_EQ(*s->data, 'c');
     ASSERT_EQ(find("s"), s);
-    EXPECT_EQ(s->aux[0], 255);
+    EXPECT_EQ(s->view, 255);
     EXPECT_EQ(s->data, s->base);
     EXPECT_EQ(offset_of("s[254]"), 254);
     EXPECT_EQ(find_error("s[255]"), ERR_INDEX_RANGE);
 
     Variable* t = make("t[10]", TYPE_ISTRING);
     find("t[3]");
-    EXPECT_EQ(t->aux[0], 1);
+    EXPECT_EQ(t->view, 1);
     find("t");
-    EXPECT_EQ(t->aux[0], 11);
+    EXPECT_EQ(t->view, 11);
     // Rows of a string array keep their full capacity.
     Variable* rows = make("rows[3]", TYPE_STRING);
     find("rows[1]");
-    EXPECT_EQ(rows->aux[0], 255);
+    EXPECT_EQ(rows->view, 255);
 }
 
 TEST_F(Symbols, PointerDesignation) {
@@ -478,7 +478,7 @@ TEST_F(Symbols, TeardownClosesAndFreesOnlyWhatTheEngineObtained) {
     void* owned = std::malloc(64);
     std::memcpy(owned_memory->data, &owned, sizeof owned);
     owned_memory->owned_handle = owned;
-    owned_memory->aux[2] = 64;
+    owned_memory->recorded_size = 64;
 
     in.release_run_state();
 #ifndef _WIN32

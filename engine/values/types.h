@@ -45,6 +45,14 @@ bool is_numeric_type(int type);
 // The TypeCode whose name equals [name] without regard to case, or -1.
 int find_type_name(const char* name);
 
+// The loop of a FOR statement, kept on its counter: NEXT finds it there by
+// the counter's name.
+struct LoopState {
+    int32_t line;   // index of the FOR line
+    int32_t limit;
+    int32_t step;   // 0: no loop runs on this counter
+};
+
 // One named thing: variable, array, string, record instance or member,
 // label, subroutine, foreign routine or parameter. Records are created only
 // by create_variable and found only by resolve_name. A record owns its
@@ -56,11 +64,15 @@ struct Variable {
     Variable* params;       // LABEL_0: head of the parameter list
     Variable* target;       // POINTER: the variable it designates
     uint8_t type;           // TypeCode
-    // By role. STRING: capacity of the current view, stride. LABEL_0: line
-    // index; foreign routine: -, parameter count, result type. FOR counter:
-    // FOR line, limit, step (0: no loop). USER_0: -, -, pack. MEMORY: -, -,
-    // recorded size.
-    int32_t aux[3];
+    // Words by role: each means something only for its kind of record.
+    int32_t view;           // STRING: capacity of the current view, from data
+    int32_t stride;         // STRING: bytes per string of an array; 1: one string (of characters)
+    int32_t line;           // LABEL_0: index of its line
+    int32_t param_count;    // foreign routine: parameters declared; 0: any number
+    int32_t result_type;    // foreign routine: TypeCode of its result, or NO_RESULT
+    int32_t pack;           // USER_0: packing of its record type
+    int32_t recorded_size;  // MEMORY: bytes of the block recorded at allocation
+    LoopState loop;         // a FOR counter (INT or UINT): its loop; step 0: none
     uint32_t count;         // storage units allocated; 0 = no storage
     unsigned char* data;    // the current value (the selected element when indexed)
     unsigned char* base;    // indexed: start of the storage
@@ -82,3 +94,16 @@ struct Variable {
     RecordId target_id;  // POINTER: the identity of [target] when it was designated
     RecordId lender_id;  // borrowed: the identity of the record that owns the storage
 };
+
+// Copies the role words of [from] into [to]: a parameter bound to a record,
+// or a copy made of a template, has its roles.
+inline void copy_roles(Variable* to, const Variable* from) {
+    to->view = from->view;
+    to->stride = from->stride;
+    to->line = from->line;
+    to->param_count = from->param_count;
+    to->result_type = from->result_type;
+    to->pack = from->pack;
+    to->recorded_size = from->recorded_size;
+    to->loop = from->loop;
+}

@@ -196,7 +196,7 @@ TEST_F(ConsoleOperations, KeysWithoutAConsoleGiveNothing) {
     Variable* s0 = in.system_string0;
     std::strcpy(reinterpret_cast<char*>(s0->base), "old");
     s0->data = s0->base + 2;
-    s0->aux[0] = 1;
+    s0->view = 1;
     run(op_read_key, 39, "", nullptr);
     EXPECT_EQ(s0->data, s0->base);
     EXPECT_STREQ(reinterpret_cast<char*>(s0->base), "");
