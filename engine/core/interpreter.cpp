@@ -9,6 +9,7 @@
 #include "functions/random.h"
 #include "platform/platform.h"
 #include "values/declarations.h"
+#include "values/scopes.h"
 #include "values/symbols.h"
 
 namespace {
@@ -44,7 +45,6 @@ Interpreter::Interpreter() {
 
     system_stdin.prev = &system_stdout;
     decimal_prec.prev = &system_stdin;
-    chain_tail = &decimal_prec;
 }
 
 Interpreter::~Interpreter() {
@@ -184,15 +184,14 @@ void Interpreter::release_run_state(const char* text) {
         // The first saved scope holds the program's globals. Every other
         // saved scope, and the current one, belongs to a call that never
         // returned; all of them are released.
-        Variable* globals = static_cast<Variable*>(scopes.remove_head());
-        Variable* current = decimal_prec.next;
-        if (current && current != globals) release_variables(this, current, false);
+        Variable* top = static_cast<Variable*>(scopes.remove_head());
+        Variable* current = current_scope(this);
+        if (current && current != top) release_variables(this, current, false);
         while (scopes.count) {
             Variable* held = static_cast<Variable*>(scopes.remove_head());
-            if (held && held != globals && held != current) release_variables(this, held, false);
+            if (held && held != top && held != current) release_variables(this, held, false);
         }
-        decimal_prec.next = globals;
-        if (globals) globals->prev = &decimal_prec;
+        make_current(this, top);
         scopes.clear();
     }
 
@@ -224,7 +223,6 @@ void Interpreter::release_run_state(const char* text) {
     system_stdin.next = &decimal_prec;
     decimal_prec.prev = &system_stdin;
     decimal_prec.next = nullptr;
-    chain_tail = &decimal_prec;
     system_string0 = system_int0 = system_float0 = nullptr;
     system_double0 = system_pointer0 = system_int64 = nullptr;
 

@@ -77,8 +77,6 @@ struct Interpreter {
     Variable* system_pointer0 = nullptr;
     Variable* system_int64 = nullptr;
 
-    Variable* chain_tail = nullptr;  // the record most recently created in the variable chain
-
     Variable decimal_prec;   // DECIMAL_PREC, SYSTEM_0, data -> decimal_precision
     Variable system_stdin;   // SYSTEM_STDIN0, FILE holding the standard input stream
     Variable system_stdout;  // SYSTEM_STDOUT0, FILE holding the standard output stream; chain head

@@ -24,6 +24,7 @@
 #include "expressions/conversions.h"
 #include "values/declarations.h"
 #include "values/liveness.h"
+#include "values/scopes.h"
 #include "values/symbols.h"
 
 namespace {
@@ -66,15 +67,12 @@ bool engine_owns(const Interpreter* in, const Variable* v) {
 void unlink(Interpreter* in, Variable* v) {
     Variable* prev = v->prev;
     Variable* next = v->next;
-    if (in->decimal_prec.next == v) in->decimal_prec.next = next;
-    for (PointerNode* n = in->scopes.first; n; n = n->next)
-        if (n->value == v) n->value = next;
+    scope_start_removed(in, v, next);
     // The first record of a saved scope has DECIMAL_PREC as its prev while
     // DECIMAL_PREC's next leads to another scope; only a prev that leads to
     // [v] is changed.
     if (prev && prev->next == v) prev->next = next;
     if (next) next->prev = prev;
-    if (in->chain_tail == v) in->chain_tail = prev ? prev : &in->decimal_prec;
     v->prev = v->next = nullptr;
 }
 

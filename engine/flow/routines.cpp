@@ -20,6 +20,7 @@
 #include "expressions/arguments.h"
 #include "platform/platform.h"
 #include "values/liveness.h"
+#include "values/scopes.h"
 #include "values/symbols.h"
 
 namespace {
@@ -92,14 +93,6 @@ bool declare_parameter(Interpreter* in, Variable* head, const char* entry_text) 
     return true;
 }
 
-// The chain a foreign routine is created in: the top-level scope, which is
-// the first saved scope while a subroutine runs; null means the current one.
-Variable* top_level_chain(Interpreter* in) {
-    if (in->scopes.count > 0 && in->scopes.first && in->scopes.first->value)
-        return static_cast<Variable*>(in->scopes.first->value);
-    return nullptr;
-}
-
 // The TypeCode named by the result-type text [text], or -1.
 int result_type_of(char* text) {
     text = trim(text);
@@ -114,7 +107,7 @@ int result_type_of(char* text) {
 // its library once for the declaration. Null with the ErrorCode set.
 Variable* declare_foreign(Interpreter* in, const char* name, const char* export_name,
                           const char* library) {
-    Variable* routine = create_variable(in, name, TYPE_LABEL_0, 0, top_level_chain(in));
+    Variable* routine = create_variable(in, name, TYPE_LABEL_0, 0, globals(in));
     if (!routine) return nullptr;
     if (export_name && *export_name) {
         char* text = static_cast<char*>(std::calloc(1, EXPORT_NAME_SIZE));

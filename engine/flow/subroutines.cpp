@@ -9,6 +9,7 @@
 #include "expressions/arguments.h"
 #include "flow/control_stack.h"
 #include "values/liveness.h"
+#include "values/scopes.h"
 #include "values/symbols.h"
 
 Statement* op_label(Interpreter* in, Statement* st) {
@@ -255,18 +256,11 @@ bool make_copies(Interpreter* in, Variable* label, Variable** head_out) {
     return true;
 }
 
-// The last record of the chain that starts at [first], or DECIMAL_PREC for
-// an empty scope.
-Variable* scope_tail(Interpreter* in, Variable* first) {
-    Variable* last = &in->decimal_prec;
-    for (Variable* r = first; r; r = r->next) last = r;
-    return last;
-}
-
 // Ends the current call's scope: releases the variables the call created,
-// then its parameter copies and their head, and makes [saved] current.
-void leave_scope(Interpreter* in, Variable* head, Variable* saved) {
-    Variable* scope = in->decimal_prec.next;
+// then its parameter copies and their head, and makes the saved scope
+// current again.
+void end_call_scope(Interpreter* in, Variable* head) {
+    Variable* scope = leave_scope(in);
     Variable* last_copy = nullptr;
     for (Variable* r = scope; r; r = r->next)
         if (r->no_release) last_copy = r;
@@ -282,9 +276,6 @@ void leave_scope(Interpreter* in, Variable* head, Variable* saved) {
             std::free(head);
         }
     }
-    in->decimal_prec.next = saved;
-    if (saved) saved->prev = &in->decimal_prec;
-    in->chain_tail = scope_tail(in, saved);
 }
 
 }  // namespace
@@ -310,11 +301,7 @@ Statement* op_call(Interpreter* in, Statement* st) {
         return nullptr;
     }
 
-    Variable* saved = in->decimal_prec.next;
-    if (!in->scopes.add_tail(saved)) {
-        in->error_code = ERR_NO_MEMORY;
-        return nullptr;
-    }
+    if (!enter_scope(in)) return nullptr;
     Variable* head = nullptr;
     Statement* body = nullptr;
     bool ready = make_copies(in, label, &head);
@@ -340,16 +327,13 @@ Statement* op_call(Interpreter* in, Statement* st) {
     }
     if (!ready) {
         if (head) release_variables(in, head, false);
-        // A failed allocation in an argument may have released the run
-        // state, the scope list with it.
-        if (in->scopes.count) in->scopes.remove_tail();
+        // The caller's scope is still current; a failed allocation in an
+        // argument may have released the run state, the saved scope with it.
+        leave_scope(in);
         return nullptr;
     }
 
-    Variable* first_copy = head ? head->next : nullptr;
-    in->decimal_prec.next = first_copy;
-    if (first_copy) first_copy->prev = &in->decimal_prec;
-    in->chain_tail = scope_tail(in, first_copy);
+    make_current(in, head ? head->next : nullptr);
 
     bool stop = false;
     bool returned = false;
@@ -382,7 +366,7 @@ Statement* op_call(Interpreter* in, Statement* st) {
 
     st->result_type = last->result_type;
     free_statement(body);
-    leave_scope(in, head, static_cast<Variable*>(in->scopes.remove_tail()));
+    end_call_scope(in, head);
     --in->current_line;
     if (stop || in->error_code != ERR_NONE) return nullptr;
     return st;

@@ -12,6 +12,7 @@
 #include "core/interpreter.h"
 #include "expressions/evaluator.h"
 #include "values/liveness.h"
+#include "values/scopes.h"
 
 namespace {
 
@@ -216,8 +217,8 @@ Variable* run_as_call(Interpreter* in, const char* text) {
 // What happens to a name that is not in the searched chain: inside a
 // subroutine the top-level scope is tried, then the name may run as a call.
 Variable* fallback(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
-    if (!chain && in->scopes.count > 0 && in->scopes.first && in->scopes.first->value) {
-        Variable* top = static_cast<Variable*>(in->scopes.first->value);
+    Variable* top = chain ? nullptr : globals(in);
+    if (top) {
         Variable* found = resolve_text(in, text, top, false);
         if (found) return found;
     }
@@ -530,7 +531,6 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
 
     v->prev = last;
     last->next = v;
-    if (!chain) in->chain_tail = v;
     return v;
 }
 

@@ -120,10 +120,10 @@ TEST_F(Symbols, NamesIgnoreCaseAtEveryLengthAndKeepThirtyCharacters) {
 }
 
 TEST_F(Symbols, FailedCreationLeavesTheChainAsItWas) {
-    Variable* before = in.chain_tail;
+    Variable* before = &in.system_stdout;
+    while (before->next) before = before->next;
     for (const char* bad : {"a[0]", "a[2", "a[3,0]", "SYSTEM_INT0", "a[99999999999]"}) {
         EXPECT_NE(create_error(bad, TYPE_INT), ERR_NONE) << bad;
-        EXPECT_EQ(in.chain_tail, before);
         EXPECT_EQ(before->next, nullptr);
     }
     EXPECT_EQ(create_error("a[0]", TYPE_INT), ERR_ZERO_DIMENSION);
@@ -190,7 +190,7 @@ TEST_F(Symbols, StorageSizing) {
     Variable* label = create_variable(&in, "here", TYPE_LABEL_0, 0, nullptr);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->indexed, 0u);
-    EXPECT_EQ(in.chain_tail, label);
+    EXPECT_EQ(label->next, nullptr);  // the last record of the chain
 }
 
 TEST_F(Symbols, ElementOffsetsAndIndexErrors) {
@@ -313,7 +313,7 @@ TEST_F(Symbols, GivenChainIsSearchedAlone) {
     Variable* head = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
     Variable* m = make("m", TYPE_INT, head);
     make("n[2]", TYPE_INT, head);
-    EXPECT_EQ(in.chain_tail, in.system_pointer0);  // a given chain leaves the tail alone
+    EXPECT_EQ(in.system_pointer0->next, nullptr);  // a given chain leaves the variable chain alone
     in.error_code = ERR_NONE;
     EXPECT_EQ(resolve_name(&in, "M", head, false), m);
     EXPECT_EQ(resolve_name(&in, "SYSTEM_INT0", head, false), nullptr);
