@@ -66,7 +66,6 @@ struct Interpreter {
     GrowableText engine_directory;
     int32_t constants[CONSTANT_COUNT];
     uint32_t prepared = 0;
-    uint32_t string_result = 0;     // the last expression produced a string
     uint32_t implicit_declare = 1;  // assignment to an unknown plain name creates it
     int32_t decimal_precision = 2;  // storage of DECIMAL_PREC
 

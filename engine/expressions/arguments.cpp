@@ -170,10 +170,11 @@ bool fetch_name(Interpreter* in, ArgValue* out, const char* text, int mode) {
 
 bool fetch_expression(Interpreter* in, ArgValue* out, const char* text) {
     bool stopped = false;
-    double value = evaluate_expression(in, text, &stopped);
+    ResultValue result = evaluate_expression(in, text, &stopped);
     if (in->error_code || stopped) return false;
+    double value = result.number;
     out->double_value = value;
-    if (in->string_result) {
+    if (result.is_string) {
         Variable* s = in->system_string0;
         out->text = s ? reinterpret_cast<const char*>(s->base) : "";
         out->length = s ? string_length(s) : 0;

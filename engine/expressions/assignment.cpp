@@ -120,7 +120,7 @@ bool store_number_literal(Interpreter* in, Variable* target, const Element& e, c
         case TYPE_INT64:
         case TYPE_UINT64: {
             if (text[0] && text[1] == 'x') {
-                double value = evaluate_expression(in, text);
+                double value = evaluate_expression(in, text).number;
                 if (in->error_code) return false;
                 store_value<int64_t>(p, truncate_to_int64(value));
                 return true;
@@ -227,11 +227,12 @@ bool store_name(Interpreter* in, Variable* target, const Element& e, const char*
 
 Stored store_expression(Interpreter* in, Variable* target, const Element& e, const char* text) {
     bool stopped = false;
-    double value = evaluate_expression(in, text, &stopped);
+    ResultValue result = evaluate_expression(in, text, &stopped);
     if (in->error_code) return Stored::FAILED;
     if (stopped) return Stored::STOPPED;
+    double value = result.number;
     uint8_t type = target->type;
-    bool is_string = in->string_result != 0;
+    bool is_string = result.is_string;
     switch (type) {
         case TYPE_STRING: {
             if (!is_string) break;

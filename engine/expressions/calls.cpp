@@ -35,34 +35,6 @@ void set_number_text(char* buffer, double value) {
 
 }  // namespace
 
-CallValue pick_up_result(Interpreter* in, int32_t result_type) {
-    CallValue v{false, false, 0};
-    Variable* source = nullptr;
-    switch (result_type) {
-        case TYPE_STRING: source = in->system_string0; break;
-        case TYPE_INT:
-        case TYPE_UINT: source = in->system_int0; break;
-        case TYPE_FLOAT: source = in->system_float0; break;
-        case TYPE_DOUBLE: source = in->system_double0; break;
-        case TYPE_POINTER: source = in->system_pointer0; break;
-        case TYPE_INT64:
-        case TYPE_UINT64: source = in->system_int64; break;
-        default: return v;
-    }
-    if (!source || !source->data) return v;
-    v.has_value = true;
-    switch (result_type) {
-        case TYPE_STRING: v.is_string = true; break;
-        case TYPE_INT:
-        case TYPE_UINT:
-        case TYPE_POINTER: v.number = load_value<int32_t>(source->data); break;
-        case TYPE_FLOAT: v.number = load_value<float>(source->data); break;
-        case TYPE_DOUBLE: v.number = load_value<double>(source->data); break;
-        default: v.number = static_cast<double>(load_value<int64_t>(source->data)); break;
-    }
-    return v;
-}
-
 int build_call(Interpreter* in, const char* token, const char* markers,
                const ExpressionTemporaries* temps, Statement* st) {
     st->result_type = NO_RESULT;

@@ -18,6 +18,7 @@
 #include "expressions/conversions.h"
 #include "expressions/temporaries.h"
 #include "values/liveness.h"
+#include "values/results.h"
 #include "values/symbols.h"
 
 namespace {
@@ -94,6 +95,7 @@ struct Evaluation {
     Interpreter* in;
     bool failed = false;
     bool stopped = false;
+    bool is_string = false;  // the value is a string, its text in SYSTEM_STRING0
     double last_number = 0;
     Statement* call_statement = nullptr;  // reused by the calls of this evaluation, one after another
     ExpressionTemporaries temps;
@@ -280,7 +282,7 @@ bool take_call_result(Evaluation& ev, Statement* st, bool ran, Operand& op) {
         ev.failed = true;
         return false;
     }
-    CallValue value = pick_up_result(in, st->result_type);
+    ResultValue value = pick_up_result(in, st->result_type);
     if (!value.has_value) return ev.fail(ERR_MALFORMED);
     if (value.is_string) {
         Variable* s = in->system_string0;
@@ -672,7 +674,6 @@ bool evaluate_level(Evaluation& ev) {
         }
         if (k >= lv.operator_count) break;
     }
-    if (lv.result_marker[0] != MARKER_NAME) ev.in->string_result = lv.result_marker[0] == MARKER_STRING;
     return true;
 }
 
@@ -735,16 +736,14 @@ double resolve_final_name(Evaluation& ev) {
     }
     if (op.kind == OPERAND_STRING) {
         set_string0(in, op.text, op.length);
-        in->string_result = 1;
+        ev.is_string = true;
         return 0;
     }
-    in->string_result = 0;
     return negated ? -op.number : op.number;
 }
 
-double evaluate(Interpreter* in, const char* text, bool* stopped) {
-    in->string_result = 0;
-    Evaluation ev(in);
+double evaluate(Evaluation& ev, const char* text, bool* stopped) {
+    Interpreter* in = ev.in;
     size_t length = std::strlen(text);
     if (length >= sizeof ev.work) {
         ev.fail(ERR_MALFORMED);
@@ -777,18 +776,16 @@ double evaluate(Interpreter* in, const char* text, bool* stopped) {
         while (lv.result_marker[r] != MARKER_STRING) --r;
         int n = lv.result_index[r] - 1;
         set_string0(in, ev.temps.strings[n], ev.temps.lengths[n]);
-        in->string_result = 1;
-    } else {
-        in->string_result = 0;
+        ev.is_string = true;
     }
     return ev.last_number;
 }
 
 }  // namespace
 
-double evaluate_expression(Interpreter* in, const char* text, bool* stopped) {
+ResultValue evaluate_expression(Interpreter* in, const char* text, bool* stopped) {
     if (stopped) *stopped = false;
-    return evaluate(in, text, stopped);
+    Evaluation ev(in);
+    double number = evaluate(ev, text, stopped);
+    return ResultValue{!ev.failed, ev.is_string, number};
 }
-
-double evaluate_expression(Interpreter* in, const char* text) { return evaluate_expression(in, text, nullptr); }

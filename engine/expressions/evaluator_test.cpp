@@ -120,19 +120,21 @@ struct Case {
 
 void check(Evaluator& t, const Case& c) {
     t.in.error_code = ERR_NONE;
-    double value = evaluate_expression(&t.in, c.text.c_str());
+    ResultValue value = evaluate_expression(&t.in, c.text.c_str());
     SCOPED_TRACE("expression: " + c.text);
     ASSERT_EQ(t.in.error_code, c.error);
     if (c.error) {
-        EXPECT_EQ(value, 0);
+        EXPECT_FALSE(value.has_value);
+        EXPECT_EQ(value.number, 0);
         return;
     }
+    EXPECT_TRUE(value.has_value);
     if (c.string) {
-        EXPECT_EQ(t.in.string_result, 1u);
+        EXPECT_TRUE(value.is_string);
         EXPECT_EQ(t.string0(), c.string);
     } else {
-        EXPECT_EQ(t.in.string_result, 0u);
-        EXPECT_DOUBLE_EQ(value, c.number);
+        EXPECT_FALSE(value.is_string);
+        EXPECT_DOUBLE_EQ(value.number, c.number);
     }
 }
 

@@ -88,7 +88,7 @@ inline const char* first_arg(Statement* st) { return st->arg_count > 0 ? st->arg
 // Evaluates [text] as a condition into [result]; false with the evaluator's
 // ErrorCode set.
 bool evaluate_condition(Interpreter* in, const char* text, bool* result) {
-    double value = evaluate_expression(in, text);
+    double value = evaluate_expression(in, text).number;
     if (in->error_code != ERR_NONE) return false;
     *result = is_true(value);
     return true;

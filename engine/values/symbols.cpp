@@ -12,6 +12,7 @@
 #include "core/interpreter.h"
 #include "expressions/evaluator.h"
 #include "values/liveness.h"
+#include "values/results.h"
 #include "values/scopes.h"
 
 namespace {
@@ -152,13 +153,11 @@ struct PieceText {
 // put back on success. False with the ErrorCode set on failure.
 bool evaluate_integer(Interpreter* in, const char* text, int64_t* out) {
     uint8_t earlier = in->error_code;
-    uint32_t earlier_string = in->string_result;
     in->error_code = ERR_NONE;
-    double value = evaluate_expression(in, text);
-    bool was_string = in->string_result != 0;
-    in->string_result = earlier_string;
+    ResultValue result = evaluate_expression(in, text);
+    double value = result.number;
     if (in->error_code != ERR_NONE) return false;
-    if (was_string) {
+    if (result.is_string) {
         in->error_code = ERR_NUMBER_REQUIRED;
         return false;
     }
@@ -554,18 +553,3 @@ void view_whole(Variable* v) {
     if (v->indexed && v->base) v->data = v->base;
     if (v->type == TYPE_STRING && v->stride == 1 && v->dims[0] > 0) v->view = v->dims[0];
 }
-
-Variable* result_variable(Interpreter* in, int32_t result_type) {
-    switch (result_type) {
-    case TYPE_STRING: return in->system_string0;
-    case TYPE_INT:
-    case TYPE_UINT: return in->system_int0;
-    case TYPE_FLOAT: return in->system_float0;
-    case TYPE_DOUBLE: return in->system_double0;
-    case TYPE_POINTER: return in->system_pointer0;
-    case TYPE_INT64:
-    case TYPE_UINT64: return in->system_int64;
-    default: return nullptr;
-    }
-}
-

@@ -32,11 +32,6 @@ Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool 
 // view an earlier index left.
 void view_whole(Variable* v);
 
-// The system variable that holds a result of [result_type]: 0 SYSTEM_STRING0,
-// 2 and 19 SYSTEM_INT0, 3 SYSTEM_FLOAT0, 14 SYSTEM_DOUBLE0, 16
-// SYSTEM_POINTER0, 17 and 18 SYSTEM_INT64; null for any other value.
-Variable* result_variable(Interpreter* in, int32_t result_type);
-
 // Releases the whole chain that [record] belongs to, from its last record
 // back to its first: streams the engine opened are closed, record members
 // and parameter lists released, storage freed unless builtin or borrowed,

@@ -11,6 +11,7 @@
 #include "core/interpreter.h"
 #include "support/program.h"
 #include "values/declarations.h"
+#include "values/results.h"
 
 namespace {
 
