@@ -22,6 +22,7 @@ enum ArgKind : int32_t {
     ARG_NAME = 2,        // a variable, element, member, or function token without parentheses
     ARG_EXPRESSION = 3,  // an expression for the evaluator
     ARG_OTHER = 4,       // empty, or no deciding character
+    ARG_VALUE = 5,       // a number already evaluated, in values[i]: an argument of a call in an expression
 };
 
 // Two halves: the decoded form of the line, which decode_statement (or a
@@ -35,6 +36,7 @@ struct Statement {
     char* raw_text;                 // argument text in the line; the whole line for an assignment
     char* args[STATEMENT_ARGS];     // argument i's text: buffer i of buffer_block
     int32_t kinds[STATEMENT_ARGS];  // ArgKind of argument i
+    double values[STATEMENT_ARGS];  // the value of an ARG_VALUE argument i; its text is empty
     char* buffer_block;             // 256 x n + 1 bytes holding the argument buffers
 
     // One execution.

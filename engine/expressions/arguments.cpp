@@ -3,6 +3,7 @@
 // every representation and checked against the fetch mode.
 #include "expressions/arguments.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -71,6 +72,27 @@ bool fetch_number_literal(Interpreter* in, ArgValue* out, const char* text, int 
 
 // The literal's text is copied, terminated, into the statement's literal
 // buffer [into]: the decoded argument stays as it was.
+// A number a call in an expression passed: what a literal of it would give,
+// a whole number in the signed 32-bit range an INT, any other a FLOAT
+// carrying the full double value.
+bool fetch_value(ArgValue* out, double value, int mode) {
+    if (value >= -2147483648.0 && value <= 2147483647.0 && value == std::trunc(value)) {
+        out->int_value = static_cast<int32_t>(value);
+        out->int64_value = out->int_value;
+        out->double_value = out->int_value;
+        out->float_value = static_cast<float>(out->int_value);
+        out->type = TYPE_INT;
+        if (mode == FETCH_WINDOW || mode == TYPE_WINDOW) {
+            out->type = TYPE_WINDOW;
+            out->raw = static_cast<uint32_t>(out->int_value);
+        }
+        return true;
+    }
+    set_from_double(out, value);
+    out->type = TYPE_FLOAT;
+    return true;
+}
+
 bool fetch_string_literal(Interpreter* in, ArgValue* out, const char* text, char* into) {
     const char* open = std::strchr(text, '"');
     const char* close = open ? std::strrchr(open, '"') : nullptr;
@@ -206,6 +228,7 @@ ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, in
                                       st->literal_block ? st->literal_block + ARG_BUFFER_SIZE * index : nullptr);
             break;
         case ARG_NAME: ok = fetch_name(in, out, text, mode); break;
+        case ARG_VALUE: ok = fetch_value(out, st->values[index], mode); break;
         case ARG_EXPRESSION: ok = fetch_expression(in, out, text); break;
         default: in->error_code = ERR_MALFORMED; break;
     }

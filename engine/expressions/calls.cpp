@@ -23,16 +23,6 @@ void set_argument_text(char* buffer, const char* text, uint32_t length) {
     buffer[length] = 0;
 }
 
-// The number [value] as an argument text: a whole number in the signed
-// 32-bit range in decimal, anything else with sixteen decimals (cut to the
-// buffer, so nothing overflows).
-void set_number_text(char* buffer, double value) {
-    if (value >= -2147483648.0 && value <= 2147483647.0 && value == std::trunc(value))
-        std::snprintf(buffer, ARG_BUFFER_SIZE, "%d", static_cast<int>(value));
-    else
-        std::snprintf(buffer, ARG_BUFFER_SIZE, "%.16f", value);
-}
-
 }  // namespace
 
 int build_call(Interpreter* in, const char* token, const char* markers,
@@ -74,8 +64,10 @@ int build_call(Interpreter* in, const char* token, const char* markers,
         }
         char* buffer = st->args[arg];
         if (m[0] == MARKER_NUMBER) {
-            set_number_text(buffer, temps->numbers[n - 1]);
-            st->kinds[arg] = ARG_NUMBER;
+            // Evaluated once: the value itself is the argument.
+            buffer[0] = 0;
+            st->values[arg] = temps->numbers[n - 1];
+            st->kinds[arg] = ARG_VALUE;
         } else if (m[0] == MARKER_STRING) {
             uint32_t length = temps->lengths[n - 1];
             if (length > static_cast<uint32_t>(ARG_TEXT_MAX - 2)) length = ARG_TEXT_MAX - 2;

@@ -13,10 +13,10 @@ struct ExpressionTemporaries;
 
 // Fills [st] for the call whose function token (0xFF and two code bytes, or
 // a routine name) starts at [token] and whose argument marker pairs start at
-// [markers], taking the values from [temps]. Numbers become decimal or
-// "%.16f" texts, strings quoted texts (cut to 253 characters), names their
-// text (an expression when it starts with a minus sign), empty parentheses
-// no argument. A routine name is argument 0 (code 44, or 120 when foreign).
+// [markers], taking the values from [temps]. Numbers are passed as their
+// values (ARG_VALUE), strings as quoted texts (cut to 253 characters),
+// names as their text (an expression when it starts with a minus sign);
+// empty parentheses give no argument. A routine name is argument 0 (code 44, or 120 when foreign).
 // Returns the bytes the marker pairs occupy, or 0 with the ErrorCode set (1
 // when the name is not a routine, or as set by the lookup).
 int build_call(Interpreter* in, const char* token, const char* markers,

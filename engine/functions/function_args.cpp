@@ -70,7 +70,7 @@ bool fetch_string(Interpreter* in, Statement* st, int index, StringArg* out) {
 
 bool later_fetch_runs_code(const Statement* st, int first) {
     for (int i = first; i < st->arg_count; ++i)
-        if (st->kinds[i] != ARG_NUMBER && st->kinds[i] != ARG_STRING) return true;
+        if (st->kinds[i] != ARG_NUMBER && st->kinds[i] != ARG_STRING && st->kinds[i] != ARG_VALUE) return true;
     return false;
 }
 
