@@ -253,7 +253,7 @@ bool decode_call(Interpreter* in, Statement* st, char* line) {
     char local[CALL_TEXT_LOCAL];
     char* text = size <= sizeof local ? local : static_cast<char*>(std::malloc(size));
     if (!text) {
-        in->error_code = ERR_MALFORMED;
+        in->error_code = ERR_NO_MEMORY;
         return false;
     }
 
@@ -313,7 +313,7 @@ Statement* allocate_statement() {
     return st;
 }
 
-Statement* new_statement(Interpreter* in, int) {
+Statement* new_statement(Interpreter* in) {
     Statement* st = allocate_statement();
     if (!st) in->release_run_state("Out of Memory");
     return st;

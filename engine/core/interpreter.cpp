@@ -81,9 +81,9 @@ bool Interpreter::initialize() {
     output_used = 0;
     decimal_precision = 2;
 
-    statement = new_statement(this, STATEMENT_ARGS);
+    statement = new_statement(this);
     if (!statement) return false;
-    scratch_statement = new_statement(this, STATEMENT_ARGS);
+    scratch_statement = new_statement(this);
     if (!scratch_statement) return false;
 
     control_stack = static_cast<int32_t*>(std::calloc(CONTROL_STACK_SLOTS, sizeof(int32_t)));

@@ -22,6 +22,14 @@ struct RecordType;
 // it), or null to stop the run (with ErrorCode set: a failure; with
 // ErrorCode 0: the program ended). An operation reads the decoded form of
 // its statement and never writes it (core/statement.h).
+//
+// The one rule for failures: an operation that fails sets the ErrorCode and
+// returns null, never its statement; a failed fetch with ErrorCode 0 (a
+// call inside the argument ended the run) returns null as well. A failed
+// allocation sets ERR_NO_MEMORY, except that of a Statement through
+// new_statement or during initialisation, which releases the whole run
+// state: after a call that may allocate one, a caller that goes on running
+// lines first checks that the lines are still there.
 using Operation = Statement* (*)(Interpreter* in, Statement* st);
 
 constexpr int HANDLER_SLOTS = 250;     // codes 0 to 249; slot 249 holds none

@@ -82,7 +82,7 @@ bool Interpreter::prepare_lines() {
 }
 
 bool Interpreter::scan_labels() {
-    Statement* scan = new_statement(this, STATEMENT_ARGS);
+    Statement* scan = new_statement(this);
     if (!scan) return false;
 
     for (current_line = 0; current_line < line_count; ++current_line) {

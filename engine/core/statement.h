@@ -49,10 +49,9 @@ struct Statement {
 // of kind ARG_OTHER; null when memory ran out, with nothing else changed.
 Statement* allocate_statement();
 
-// Allocates a statement as allocate_statement does, whatever [n] asks: the
-// decoder always fills up to STATEMENT_ARGS buffers. On failure the run
+// Allocates a statement as allocate_statement does. On failure the run
 // state is released with "Out of Memory" and null is returned.
-Statement* new_statement(Interpreter* in, int n = STATEMENT_ARGS);
+Statement* new_statement(Interpreter* in);
 
 // Frees [st] and its buffers; null is ignored.
 void free_statement(Statement* st);

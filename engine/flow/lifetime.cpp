@@ -135,7 +135,7 @@ Statement* op_const(Interpreter* in, Statement* st) {
         in->error_code = ERR_ARGUMENT_COUNT;
         return nullptr;
     }
-    Statement* each = new_statement(in, STATEMENT_ARGS);
+    Statement* each = new_statement(in);
     if (!each) return nullptr;
     bool stopped = false;
     for (int i = 0; i < st->arg_count; ++i) {

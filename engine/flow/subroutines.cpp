@@ -392,7 +392,7 @@ Statement* op_return(Interpreter* in, Statement* st) {
     // is still current, so that an error in it names the RETURN's own line
     // (or the line inside a call it makes that failed).
     ArgValue v;
-    if (!fetch_arg(in, &v, st, 0, FETCH_ANY)) return st;
+    if (!fetch_arg(in, &v, st, 0, FETCH_ANY)) return nullptr;
     in->current_line = calling_line;
     switch (v.type) {
     case TYPE_STRING: {

@@ -184,7 +184,7 @@ Variable* run_as_call(Interpreter* in, const char* text) {
         return nullptr;
     }
     std::memcpy(line, text, n + 1);
-    Statement* st = new_statement(in, STATEMENT_ARGS);
+    Statement* st = new_statement(in);
     if (!st) {
         std::free(line);
         return nullptr;

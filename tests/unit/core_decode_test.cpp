@@ -375,7 +375,7 @@ TEST_F(DecodeCall, RefusedWhileNotPrepared) {
 
 TEST(StatementRecord, NewStatementPointsEveryArgumentAtItsBuffer) {
     Interpreter in;
-    Statement* st = new_statement(&in, STATEMENT_ARGS);
+    Statement* st = new_statement(&in);
     ASSERT_NE(st, nullptr);
     for (int i = 0; i < STATEMENT_ARGS; ++i)
         EXPECT_EQ(st->args[i], st->buffer_block + ARG_BUFFER_SIZE * i);
