@@ -39,6 +39,7 @@ constexpr int CONTROL_STACK_SLOTS = 4096;
 constexpr uint32_t OUTPUT_SCRATCH_SIZE = 65535;
 constexpr int MESSAGE_SIZE = 255;
 constexpr int ENGINE_DIRECTORY_MAX = 260;
+constexpr int RECORD_NESTING_MAX = 32;  // record types nested in each other
 
 struct Interpreter {
     Interpreter();
@@ -133,6 +134,11 @@ struct Interpreter {
     Statement** embedded = nullptr;
     uint32_t embedded_capacity = 0;
     uint32_t embedded_depth = 0;
+
+    // Record instances whose member chains are being built, innermost last:
+    // a record type that contains itself is refused instead of recursing.
+    RecordType* building[RECORD_NESTING_MAX] = {};
+    int building_depth = 0;
 
     Operation handlers[HANDLER_SLOTS];
 };

@@ -394,8 +394,8 @@ bool copy_record(Interpreter* in, Variable* destination, Variable* source) {
                 // Element i from element i, as far as both have elements.
                 uint32_t n = d->count < s->count ? d->count : s->count;
                 for (uint32_t i = 0; i < n; ++i) {
-                    Variable* to = instance_at(d->data + 4 * i);
-                    Variable* from = instance_at(s->data + 4 * i);
+                    Variable* to = instance_at(d->data + sizeof(Variable*) * i);
+                    Variable* from = instance_at(s->data + sizeof(Variable*) * i);
                     if (to && from && to != from && !copy_record(in, to, from)) return false;
                 }
                 break;

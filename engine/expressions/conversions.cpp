@@ -105,7 +105,7 @@ const unsigned char* storage_end(const Variable* v) {
     if (!v->indexed || !v->base) return v->data + size;
     if (v->type == TYPE_STRING) size = v->stride > 0 ? static_cast<uint32_t>(v->stride) : 0;
     uint64_t bytes = size;
-    for (int d = 0; d < 3; ++d)
+    for (int d = 0; d < MAX_DIMENSIONS; ++d)
         if (v->dims[d] > 0) bytes *= static_cast<uint32_t>(v->dims[d]);
     return v->base + bytes;
 }

@@ -32,7 +32,7 @@ namespace {
 // The product of [v]'s sizes, absent sizes counting 1.
 uint64_t element_count(const Variable* v) {
     uint64_t n = 1;
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < MAX_DIMENSIONS; ++k)
         if (v->dims[k] > 0) n *= static_cast<uint64_t>(v->dims[k]);
     return n;
 }

@@ -377,7 +377,7 @@ Statement* op_return(Interpreter* in, Statement* st) {
     do {
         word = control_pop(in);
         if (word != FRAME_CALL) control_pop(in);
-    } while (word > FRAME_CALL - 1 && word != FRAME_CALL);
+    } while (is_frame_marker(word) && word != FRAME_CALL);
     if (word != FRAME_CALL) {
         in->error_code = ERR_RETURN_WITHOUT_CALL;
         return nullptr;

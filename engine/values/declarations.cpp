@@ -16,7 +16,6 @@ namespace {
 
 // A record type may contain members of other record types, but not itself,
 // directly or through others; nesting deeper than this is refused as well.
-constexpr int MAX_RECORD_NESTING = 32;
 
 // One declaration line, copied out of its statement so that nothing that
 // runs while the names are created (size expressions with calls, the member
@@ -73,8 +72,6 @@ bool read_declaration(const Statement* st, Declaration* d) {
 }
 
 // Record types whose members are being built, innermost last.
-RecordType* building[MAX_RECORD_NESTING];
-int building_depth = 0;
 
 // Creates the names of [d] in [chain] (null: the current scope). A name that
 // cannot be created leaves its ErrorCode while the others are still made;
@@ -131,13 +128,13 @@ RecordType* find_record_type(Interpreter* in, const char* name) {
 }
 
 bool build_record_members(Interpreter* in, Variable* instance, RecordType* type) {
-    for (int k = 0; k < building_depth; ++k) {
-        if (building[k] == type) {
+    for (int k = 0; k < in->building_depth; ++k) {
+        if (in->building[k] == type) {
             in->error_code = ERR_MALFORMED;
             return false;
         }
     }
-    if (building_depth == MAX_RECORD_NESTING || !in->scratch_statement || !in->lines ||
+    if (in->building_depth == RECORD_NESTING_MAX || !in->scratch_statement || !in->lines ||
         instance->count == 0) {
         in->error_code = ERR_MALFORMED;
         return false;
@@ -147,11 +144,11 @@ bool build_record_members(Interpreter* in, Variable* instance, RecordType* type)
         in->error_code = ERR_NO_MEMORY;
         return false;
     }
-    building[building_depth++] = type;
+    in->building[in->building_depth++] = type;
     bool ok = true;
 
     uint64_t elements = 1;
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < MAX_DIMENSIONS; ++k)
         if (instance->dims[k] > 0) elements *= static_cast<uint64_t>(instance->dims[k]);
     for (uint64_t e = 0; e < elements && ok; ++e) {
         if (instance->indexed) instance->data = instance->base + e * sizeof(Variable*);
@@ -183,7 +180,7 @@ bool build_record_members(Interpreter* in, Variable* instance, RecordType* type)
         }
     }
     if (instance->indexed) instance->data = instance->base;
-    --building_depth;
+    --in->building_depth;
     std::free(d);
     return ok;
 }
@@ -206,20 +203,20 @@ Statement* op_type_block(Interpreter* in, Statement* st) {
         in->error_code = ERR_MALFORMED;
         return nullptr;
     }
-    int depth = 1;
+    // Blocks do not nest: the first ENDTYPE closes this one, and another
+    // TYPE before it is an error.
     for (uint32_t line = in->current_line + 1; line < in->line_count; ++line) {
         const char* text = in->lines[line];
         if (!text) continue;
         while (is_blank(*text)) ++text;
         bool coded = static_cast<unsigned char>(text[0]) == TOKEN_BYTE && text[1] && text[2];
         uint16_t code = coded ? token_code(reinterpret_cast<const unsigned char*>(text)) : 0;
-        if (coded ? code == CODE_END_TYPE : first_word_is(text, "ENDTYPE")) {
-            --depth;
-        } else if (coded ? code == CODE_TYPE : first_word_is(text, "TYPE")) {
+        bool closes = coded ? code == CODE_END_TYPE : first_word_is(text, "ENDTYPE");
+        if (!closes && (coded ? code == CODE_TYPE : first_word_is(text, "TYPE"))) {
             in->error_code = ERR_TYPE_WITHOUT_END;
             return nullptr;
         }
-        if (depth > 0) continue;
+        if (!closes) continue;
 
         RecordType* type = static_cast<RecordType*>(std::calloc(1, sizeof(RecordType)));
         if (!type) {

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr size_t NAME_SIGNIFICANT = 30;
-constexpr int MAX_DIMENSIONS = 3;
 // No variable's storage may exceed this; larger requests count as exhausted
 // memory rather than wrapping the size arithmetic.
 constexpr uint64_t STORAGE_LIMIT = 0x7FFFFFF0u;
@@ -468,7 +467,7 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
     int32_t dims[MAX_DIMENSIONS] = {0, 0, 0};
     int given = 0;
     uint64_t units = count;
-    if (type == TYPE_STRING && count != 0) units = 255;
+    if (type == TYPE_STRING && count != 0) units = STRING_DEFAULT_SIZE;
     if (count != 0 && open) {
         bool evaluated = false;
         given = read_sizes(in, open, end, dims, &evaluated);
@@ -502,7 +501,7 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
     }
     std::memcpy(v->name, name, name_len);
     v->type = type;
-    if (type == TYPE_STRING) v->view = v->stride = 255;
+    if (type == TYPE_STRING) v->view = v->stride = STRING_DEFAULT_SIZE;
 
     if (count == 0) {
         // Templates of labels, routines and parameters keep their declared
@@ -521,7 +520,7 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
             }
         } else if (type == TYPE_STRING) {
             v->stride = 1;
-            v->dims[0] = 255;
+            v->dims[0] = STRING_DEFAULT_SIZE;
             v->base = storage;
             v->indexed = 1;
         }

@@ -31,6 +31,9 @@ enum TypeCode : uint8_t {
 
 constexpr int TYPE_COUNT = 20;
 
+constexpr int MAX_DIMENSIONS = 3;             // of an array
+constexpr int32_t STRING_DEFAULT_SIZE = 255;  // capacity of a STRING declared without one
+
 // Beside the type codes: a routine or statement that produces no result.
 constexpr int32_t NO_RESULT = 99;
 
@@ -84,7 +87,7 @@ struct Variable {
     uint32_t borrowed;      // data, base and dims belong to another variable
     uint32_t cdecl_call;    // foreign routine: the caller removes the arguments
     char library_file[80];  // foreign routine: the library file name
-    int32_t dims[3];        // sizes of up to three dimensions; 0 = absent
+    int32_t dims[MAX_DIMENSIONS];  // sizes of up to three dimensions; 0 = absent
     // FILE, BFILE, MEMORY: the stream or block the engine itself opened or
     // allocated into this variable's storage. Teardown closes or frees the
     // stored handle only when it is still this one, so a number the program
