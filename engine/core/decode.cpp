@@ -7,6 +7,7 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "core/scan.h"
 #include "core/statement_codes.h"
 #include "values/symbols.h"
 
@@ -14,28 +15,6 @@ namespace {
 
 // Rewritten call lines up to this size are built on the stack.
 constexpr size_t CALL_TEXT_LOCAL = 512;
-
-// The operator characters of a token line's arguments (rule E).
-bool is_operator(unsigned char c) {
-    switch (c) {
-    case '%': case '&': case '*': case '+': case '-': case '/': case '<': case '=':
-    case '>': case '@': case '^': case '~': case '|':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The characters that make an assignment's value an expression.
-bool is_assign_operator(unsigned char c) {
-    switch (c) {
-    case '*': case '+': case '-': case '<': case '>': case '|': case '&': case '=':
-    case '~': case '^': case '/': case '(': case '@': case '%': case CONSTANT_BYTE:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The first assignment operator character at or after [p], or null.
 const char* first_assign_operator(const char* p) {
@@ -136,7 +115,7 @@ bool split_arguments(Interpreter* in, Statement* st, char* text) {
             stored = 0;
             break;
         default:
-            if (is_operator(c) && !quoted && brackets == 0) kind = ARG_EXPRESSION;
+            if (is_argument_operator(c) && !quoted && brackets == 0) kind = ARG_EXPRESSION;
             break;
         }
     }
@@ -331,39 +310,4 @@ bool decode_statement(Interpreter* in, Statement* st, char* line) {
     if (static_cast<unsigned char>(line[0]) == TOKEN_BYTE) return decode_token_line(in, st, line);
     if (char* equals = std::strchr(line, '=')) return decode_assignment(st, line, equals);
     return decode_call(in, st, line);
-}
-
-char* skip_blanks(char* text) {
-    if (!text) return nullptr;
-    while (is_blank(*text)) ++text;
-    return text;
-}
-
-const char* skip_blanks(const char* text) { return skip_blanks(const_cast<char*>(text)); }
-
-const char* find_unquoted(const char* text, char c, bool count_brackets, bool count_parens) {
-    bool quoted = false;
-    int brackets = 0;
-    int parens = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p == c) {
-            if (!quoted && (!count_brackets || brackets == 0) && (!count_parens || parens == 0))
-                return p;
-            continue;
-        }
-        if (*p == '"') {
-            quoted = !quoted;
-        } else if (!quoted) {
-            if (*p == '[') ++brackets;
-            else if (*p == ']') --brackets;
-            else if (*p == '(') ++parens;
-            else if (*p == ')') --parens;
-        }
-    }
-    return nullptr;
-}
-
-char* find_unquoted(char* text, char c, bool count_brackets, bool count_parens) {
-    return const_cast<char*>(
-        find_unquoted(static_cast<const char*>(text), c, count_brackets, count_parens));
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/scan.h"
+
 struct Interpreter;
 
 constexpr int STATEMENT_ARGS = 25;       // argument buffers per statement
@@ -61,15 +63,6 @@ void free_statement(Statement* st);
 // (outer parentheses, the 25th top-level comma) before it returns. False
 // with ErrorCode 1 or 18 set on failure.
 bool decode_statement(Interpreter* in, Statement* st, char* line);
-
-// The first character of [text] that is not a space or tab; null for null.
-char* skip_blanks(char* text);
-const char* skip_blanks(const char* text);
-
-// The first [c] of [text] outside double quotes and, when asked, outside
-// square brackets and parentheses; null when there is none.
-char* find_unquoted(char* text, char c, bool count_brackets, bool count_parens);
-const char* find_unquoted(const char* text, char c, bool count_brackets, bool count_parens);
 
 // The statement code of a token starting at [token] (0xFF and two bytes).
 // Malformed code bytes give a code outside the operation table, which

@@ -15,16 +15,6 @@
 
 namespace {
 
-// The first [c] of [text] outside double quotes, or null.
-const char* find_outside_quotes(const char* text, char c) {
-    bool quoted = false;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '"') quoted = !quoted;
-        else if (*p == c && !quoted) return p;
-    }
-    return nullptr;
-}
-
 void set_from_double(ArgValue* out, double value) {
     out->double_value = value;
     out->float_value = to_float(value);
@@ -33,12 +23,12 @@ void set_from_double(ArgValue* out, double value) {
 }
 
 bool fetch_number_literal(Interpreter* in, ArgValue* out, const char* text, int mode) {
-    if (find_outside_quotes(text, '.')) {
+    if (find_unquoted(text, '.', false, false)) {
         set_from_double(out, text_to_double(text));
         out->type = TYPE_FLOAT;
         return true;
     }
-    if (find_outside_quotes(text, 'x') || find_outside_quotes(text, 'X')) {
+    if (find_unquoted(text, 'x', false, false) || find_unquoted(text, 'X', false, false)) {
         uint32_t value = static_cast<uint32_t>(std::strtoul(text, nullptr, 0));
         out->int_value = static_cast<int32_t>(value);
         out->int64_value = value;

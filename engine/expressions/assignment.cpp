@@ -275,11 +275,6 @@ int implicit_type(int kind, const char* value, const char* name) {
     }
 }
 
-const char* skip_blank(const char* text) {
-    while (is_blank(*text)) ++text;
-    return text;
-}
-
 }  // namespace
 
 Statement* op_assign(Interpreter* in, Statement* st) {
@@ -290,7 +285,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     // The target text without the blanks around it, so an implicit creation
     // gets the plain name.
     char name[ARG_BUFFER_SIZE];
-    const char* start = skip_blank(st->args[0]);
+    const char* start = skip_blanks(st->args[0]);
     size_t length = std::strlen(start);
     while (length && is_blank(start[length - 1])) --length;
     if (length > static_cast<size_t>(ARG_TEXT_MAX)) length = ARG_TEXT_MAX;
@@ -305,7 +300,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
             in->error_code = code;
             return nullptr;
         }
-        int type = implicit_type(st->kinds[1], skip_blank(st->args[1]), name);
+        int type = implicit_type(st->kinds[1], skip_blanks(st->args[1]), name);
         if (type < 0) {
             in->error_code = ERR_MALFORMED;
             return nullptr;
@@ -341,7 +336,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
             return nullptr;
         }
         if (is_string && end && e.capacity > end - e.address) e.capacity = end - e.address;
-        const char* text = skip_blank(st->args[k + 1]);
+        const char* text = skip_blanks(st->args[k + 1]);
         bool ok = false;
         switch (st->kinds[k + 1]) {
             case ARG_NUMBER:

@@ -14,6 +14,7 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "core/scan.h"
 #include "expressions/calls.h"
 #include "expressions/conversions.h"
 #include "expressions/temporaries.h"
@@ -122,15 +123,7 @@ struct Evaluation {
 };
 
 // The characters that end a name token outside square brackets.
-bool ends_name(unsigned char c) {
-    switch (c) {
-        case '+': case '-': case '*': case '/': case '&': case '|': case '^':
-        case '=': case '~': case '<': case '>': case ',': case '%':
-            return true;
-        default:
-            return is_marker(c);
-    }
-}
+bool ends_name(unsigned char c) { return is_name_end_operator(c) || is_marker(c); }
 
 // A character of a named value's name: not white space, not a control
 // character, not punctuation other than _.
@@ -146,17 +139,6 @@ int compare_texts(const char* a, uint32_t a_length, const char* b, uint32_t b_le
     int c = std::memcmp(a, b, n);
     if (c) return c;
     return a_length < b_length ? -1 : (a_length > b_length ? 1 : 0);
-}
-
-// The last ( outside double quotes, or null.
-char* find_last_open(char* text) {
-    char* last = nullptr;
-    bool quoted = false;
-    for (char* p = text; *p; ++p) {
-        if (*p == '"') quoted = !quoted;
-        else if (*p == '(' && !quoted) last = p;
-    }
-    return last;
 }
 
 // --- Temporaries ----------------------------------------------------------
@@ -752,7 +734,7 @@ double evaluate(Evaluation& ev, const char* text, bool* stopped) {
     std::memcpy(ev.work, text, length + 1);
     Level& lv = ev.level;
     for (;;) {
-        char* open = find_last_open(ev.work);
+        char* open = find_last_unquoted(ev.work, '(');
         if (!read_level(ev, open ? open : ev.work, open != nullptr) || !evaluate_level(ev)) {
             if (stopped) *stopped = ev.stopped;
             return 0;

@@ -26,17 +26,6 @@ inline int line_code(const char* line) {
     return token_code(l);
 }
 
-// The first occurrence of the three-byte [marker] in [text], or null.
-const char* find_marker(const char* text, const unsigned char* marker) {
-    if (!text) return nullptr;
-    for (const char* p = std::strchr(text, static_cast<char>(marker[0])); p;
-         p = std::strchr(p + 1, static_cast<char>(marker[0]))) {
-        auto* u = reinterpret_cast<const unsigned char*>(p);
-        if (u[1] == marker[1] && u[2] == marker[2]) return p;
-    }
-    return nullptr;
-}
-
 // A code-6 line opens a block only when it is not a single-line IF.
 inline bool opens_if_block(const char* line) {
     return find_marker(line + 3, THEN_MARKER.bytes) == nullptr;

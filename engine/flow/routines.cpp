@@ -34,16 +34,6 @@ constexpr uint32_t RECORD_SLOT = 8;  // buffer bytes per record member
 
 static_assert(FOREIGN_WORDS_MAX == platform::FOREIGN_MAX_WORDS);
 
-// Cuts the blanks at both ends of [text] (writing a terminator) and returns
-// its first character.
-char* trim(char* text) {
-    while (is_blank(*text)) ++text;
-    char* end = text + std::strlen(text);
-    while (end > text && is_blank(end[-1])) --end;
-    *end = '\0';
-    return text;
-}
-
 // Parameters of these types, and every array parameter, designate the
 // caller's storage and have none of their own.
 bool borrows_storage(int type) {
@@ -62,7 +52,7 @@ bool declare_parameter(Interpreter* in, Variable* head, const char* entry_text) 
         return false;
     }
     *colon = '\0';
-    char* name = trim(entry);
+    char* name = trim_blanks(entry);
 
     char* type_name = colon + 1;
     while (is_blank(*type_name)) ++type_name;
@@ -95,7 +85,7 @@ bool declare_parameter(Interpreter* in, Variable* head, const char* entry_text) 
 
 // The TypeCode named by the result-type text [text], or -1.
 int result_type_of(char* text) {
-    text = trim(text);
+    text = trim_blanks(text);
     int type = find_type_name(text);
     if (type >= 0) return type;
     if (is_lone_token(text, CODE_INT_FUNCTION)) return TYPE_INT;
@@ -409,9 +399,9 @@ Statement* op_declare_routine(Interpreter* in, Statement* st) {
     if (char* bar = std::strchr(text, '|')) {
         *bar = '\0';
         // The bar and one character precede the export name.
-        export_name = trim(bar[1] ? bar + 2 : bar + 1);
+        export_name = trim_blanks(bar[1] ? bar + 2 : bar + 1);
     }
-    char* name = trim(text);
+    char* name = trim_blanks(text);
     char* parameters = open + 1;
 
     // The library name may live in SYSTEM_STRING0, which the lookup can

@@ -26,47 +26,27 @@ struct Declaration {
     char type_name[ARG_BUFFER_SIZE];
 };
 
-// The first colon of [text] outside double quotes, or null.
-const char* find_colon(const char* text) {
-    bool quoted = false;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '"') quoted = !quoted;
-        else if (*p == ':' && !quoted) return p;
-    }
-    return nullptr;
-}
-
-// Copies [begin, end) without surrounding blanks into [out] (256 bytes).
-void copy_trimmed(char* out, const char* begin, const char* end) {
-    while (begin < end && is_blank(*begin)) ++begin;
-    while (end > begin && is_blank(end[-1])) --end;
-    size_t n = static_cast<size_t>(end - begin);
-    if (n > ARG_TEXT_MAX) n = ARG_TEXT_MAX;
-    std::memcpy(out, begin, n);
-    out[n] = 0;
-}
-
 // Reads [st] as names : type. False when there is no argument or the last
 // one has no type name after a colon.
 bool read_declaration(const Statement* st, Declaration* d) {
     if (st->arg_count == 0) return false;
     const char* last = st->args[st->arg_count - 1];
-    const char* colon = find_colon(last);
+    const char* colon = find_unquoted(last, ':', false, false);
     if (!colon) return false;
     const char* type = colon + 1;
     while (is_blank(*type)) ++type;
     const char* type_end = type;
     while (*type_end && !is_blank(*type_end)) ++type_end;
     if (type_end == type) return false;
-    copy_trimmed(d->type_name, type, type_end);
+    copy_trimmed(d->type_name, ARG_TEXT_MAX, type, type_end);
     // A tokeniser may turn the type name INT into the INT function's token.
     if (is_lone_token(d->type_name, CODE_INT_FUNCTION))
         std::strcpy(d->type_name, "INT");
     d->count = st->arg_count;
     for (int i = 0; i < d->count; ++i) {
         const char* text = st->args[i];
-        const char* cut = find_colon(text);
-        copy_trimmed(d->names[i], text, cut ? cut : text + std::strlen(text));
+        const char* cut = find_unquoted(text, ':', false, false);
+        copy_trimmed(d->names[i], ARG_TEXT_MAX, text, cut ? cut : text + std::strlen(text));
     }
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "core/scan.h"
 #include "expressions/evaluator.h"
 #include "values/liveness.h"
 #include "values/results.h"
@@ -21,8 +22,6 @@ constexpr size_t NAME_SIGNIFICANT = 30;
 // No variable's storage may exceed this; larger requests count as exhausted
 // memory rather than wrapping the size arithmetic.
 constexpr uint64_t STORAGE_LIMIT = 0x7FFFFFF0u;
-// Characters that make an index or size text an expression.
-constexpr char OPERATOR_CHARS[] = "*+-<>|&=~^/(@%";
 
 // True when [record_name] equals the [len] characters at [text], both cut to
 // the significant length, without regard to case. An empty name matches
@@ -61,39 +60,6 @@ uint32_t storage_unit(uint8_t type) {
     return size ? size : 4;
 }
 
-// The first [c] in [begin, end) outside double quotes and outside square
-// brackets; null when there is none.
-const char* find_outside_brackets(const char* begin, const char* end, char c) {
-    bool quoted = false;
-    int depth = 0;
-    for (const char* p = begin; p < end; ++p) {
-        if (*p == '"') {
-            quoted = !quoted;
-        } else if (!quoted) {
-            if (*p == c && depth == 0) return p;
-            if (*p == '[') ++depth;
-            else if (*p == ']' && depth > 0) --depth;
-        }
-    }
-    return nullptr;
-}
-
-// The ] that closes the [ at [open], counting nested brackets outside
-// quotes; null when it is not closed before [end].
-const char* matching_bracket(const char* open, const char* end) {
-    bool quoted = false;
-    int depth = 0;
-    for (const char* p = open; p < end; ++p) {
-        if (*p == '"') {
-            quoted = !quoted;
-        } else if (!quoted) {
-            if (*p == '[') ++depth;
-            else if (*p == ']' && --depth == 0) return p;
-        }
-    }
-    return nullptr;
-}
-
 // Splits [begin, end) at commas outside quotes, brackets and parentheses,
 // so that a call with several arguments stays one index or size text.
 // Stores up to MAX_DIMENSIONS pieces; later ones are ignored. Returns the
@@ -119,10 +85,8 @@ int split_dimensions(const char* begin, const char* end, const char* piece_begin
 }
 
 bool has_operator(const char* begin, const char* end) {
-    for (const char* p = begin; p < end; ++p) {
-        if (static_cast<unsigned char>(*p) == CONSTANT_BYTE) return true;
-        if (*p && std::strchr(OPERATOR_CHARS, *p)) return true;
-    }
+    for (const char* p = begin; p < end; ++p)
+        if (is_index_operator(static_cast<unsigned char>(*p))) return true;
     return false;
 }
 
