@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/platform.h"
+#include "statements/system.h"
 #include "values/declarations.h"
 #include "values/symbols.h"
 
@@ -188,6 +189,7 @@ void Interpreter::release_run_state(const char* text) {
     line_numbers = nullptr;
 
     release_variables(this, &system_stdout, false);
+    release_system_state(this);
     block_release_all(&blocks);
     system_stdout.prev = nullptr;
     system_stdout.next = &system_stdin;

@@ -22,6 +22,7 @@ enum StatementCode : uint16_t {
     CODE_END = 22,                   // ends the program
     CODE_LABEL = 23,                 // declares a label
     CODE_SET_CURSOR = 27,            // moves the console cursor
+    CODE_SHELL_OPEN = 36,            // opens a document or program
     CODE_SET_DECIMALS = 37,          // sets the decimals of printed fractions
     CODE_READ_KEY = 39,              // the key pressed, without waiting
     CODE_SELECT = 41,                // opens a SELECT block
@@ -42,9 +43,22 @@ enum StatementCode : uint16_t {
     CODE_SET_COLOR = 88,             // sets the console colours
     CODE_INT_FUNCTION = 107,         // the INT function, whose token may stand for the type name INT
     CODE_CALL_FOREIGN = 120,         // calls a foreign routine; also what decoding gives a bare call of one
+    CODE_PLAY_SOUND = 153,           // plays a sound file or block
+    CODE_DEFINE_CONSTANT = 155,      // sets a named value
+    CODE_MESSAGE_BOX = 168,          // shows a message box
+    CODE_ENGINE_DIR = 171,           // the engine's directory
     CODE_KEY_STATE = 178,            // the state of one key
+    CODE_COPY_FILE = 199,            // copies a file
+    CODE_DELETE_FILE = 200,          // deletes a file
+    CODE_MAKE_DIR = 201,             // creates a directory
+    CODE_REMOVE_DIR = 202,           // removes an empty directory
     CODE_FREE_LIBRARY = 203,         // releases one load of a library
+    CODE_DIR_OPEN = 205,             // starts a directory listing
+    CODE_DIR_NEXT = 206,             // the next entry of a listing
+    CODE_DIR_CLOSE = 207,            // ends a directory listing
     CODE_THEN = 218,                 // the marker between a single-line IF's condition and statement
+    CODE_CONSTANT_ZERO = 223,        // the INT 0
+    CODE_LOAD_RESOURCE = 240,        // loads a resource of the engine's executable
     CODE_SET_IMPLICIT_DECLARE = 243, // switches implicit declaration on or off
 };
 
