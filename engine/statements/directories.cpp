@@ -55,8 +55,10 @@ bool add_listing(Interpreter* in, Listing* listing) {
     return true;
 }
 
-// Takes one argument as a listing handle. False with the ErrorCode set.
-bool fetch_handle(Interpreter* in, Statement* st, int32_t* handle) {
+// Takes one argument as a listing handle into [handle] and finds its
+// listing: [at] its index in the table, -1 when it names none. False with
+// the ErrorCode set.
+bool fetch_listing(Interpreter* in, Statement* st, int32_t* handle, int32_t* at) {
     if (st->arg_count != 1) {
         in->error_code = ERR_ARGUMENT_COUNT;
         return false;
@@ -64,6 +66,7 @@ bool fetch_handle(Interpreter* in, Statement* st, int32_t* handle) {
     ArgValue v;
     if (!fetch_arg(in, &v, st, 0, TYPE_INT)) return false;
     *handle = v.int_value;
+    *at = find_listing(in->listings, v.int_value);
     return true;
 }
 
@@ -101,10 +104,9 @@ Statement* op_dir_open(Interpreter* in, Statement* st) {
 }
 
 Statement* op_dir_next(Interpreter* in, Statement* st) {
-    int32_t handle;
-    if (!fetch_handle(in, st, &handle)) return nullptr;
+    int32_t handle, at;
+    if (!fetch_listing(in, st, &handle, &at)) return nullptr;
     if (handle == 0) return st;
-    int32_t at = find_listing(in->listings, handle);
     if (at < 0) {
         set_string_result(in, st, "", 0);
         return st;
@@ -137,10 +139,8 @@ Statement* op_dir_next(Interpreter* in, Statement* st) {
 }
 
 Statement* op_dir_close(Interpreter* in, Statement* st) {
-    int32_t handle;
-    if (!fetch_handle(in, st, &handle)) return nullptr;
-    if (handle == 0) return st;
-    int32_t at = find_listing(in->listings, handle);
+    int32_t handle, at;
+    if (!fetch_listing(in, st, &handle, &at)) return nullptr;
     if (at < 0) return st;
     ListingTable* table = in->listings;
     destroy_listing(table->entries[at]);

@@ -17,27 +17,21 @@ namespace {
 bool fetch_resource_id(Interpreter* in, Statement* st, int index, TextCopy* copy, platform::ResourceId* id) {
     ArgValue v;
     if (!fetch_arg(in, &v, st, index, FETCH_ANY)) return false;
-    switch (v.type) {
-    case TYPE_STRING:
+    if (v.type == TYPE_STRING) {
         if (!copy->assign(v.text)) {
             in->error_code = ERR_NO_MEMORY;
             return false;
         }
         *id = {copy->text(), 0};
         return true;
-    case TYPE_INT:
-    case TYPE_FLOAT:
-    case TYPE_WORD:
-    case TYPE_DOUBLE:
-    case TYPE_INT64:
-    case TYPE_UINT64:
-    case TYPE_UINT:
-        *id = {nullptr, static_cast<uint16_t>(v.int_value & 0xFFFF)};
-        return true;
-    default:
+    }
+    // A CHAR is a number everywhere else, but no identifier here.
+    if (!is_numeric_type(v.type) || v.type == TYPE_CHAR) {
         in->error_code = ERR_WRONG_TYPE;
         return false;
     }
+    *id = {nullptr, static_cast<uint16_t>(v.int_value & 0xFFFF)};
+    return true;
 }
 
 // The target's storage, or null with ErrorCode 1 (none) or 58 (a constant).

@@ -28,6 +28,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "terminal"))
+import terminal_test  # noqa: E402
 from terminal_test import Failure, Pane, check, find_pack, shquote  # noqa: E402
 
 SKIPPED = 77
@@ -226,27 +227,14 @@ RELAYED = ["user32.MessageBoxA", "shell32.ShellExecuteA", "winmm.PlaySoundA"]
 
 
 def wine_env(prefix):
-    env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    env.pop("WAYLAND_DISPLAY", None)
-    env["WINEPREFIX"] = prefix
+    env = terminal_test.wine_env(prefix)
     env["WINEDLLOVERRIDES"] = "mscoree,mshtml,winealsa.drv,winepulse.drv,wineoss.drv="
-    env["WINEDEBUG"] = "-all"
     return env
 
 
 def prepare_prefix(prefix):
     """A Wine prefix whose relay trace holds the three calls only."""
-    stamp = os.path.join(prefix, "services-relay.stamp")
-    if os.path.exists(stamp):
-        return
-    os.makedirs(prefix, exist_ok=True)
-    env = wine_env(prefix)
-    subprocess.run(["wineboot", "-i"], env=env, capture_output=True, timeout=300)
-    subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\Debug", "/v", "RelayInclude",
-                    "/t", "REG_SZ", "/d", ";".join(RELAYED), "/f"], env=env, capture_output=True, timeout=120)
-    subprocess.run(["wineserver", "-w"], env=env, capture_output=True, timeout=120)
-    open(stamp, "w").close()
+    terminal_test.prepare_prefix(prefix, RELAYED, "services-relay.stamp")
 
 
 def relay_calls(trace, name):

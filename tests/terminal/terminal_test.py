@@ -389,16 +389,16 @@ def wine_env(prefix):
     return env
 
 
-def prepare_prefix(prefix):
-    """A Wine prefix whose relay trace holds the console calls only."""
-    stamp = os.path.join(prefix, "console-relay.stamp")
+def prepare_prefix(prefix, relayed=RELAYED, stamp_name="console-relay.stamp"):
+    """A Wine prefix whose relay trace holds the [relayed] calls only (the console calls)."""
+    stamp = os.path.join(prefix, stamp_name)
     if os.path.exists(stamp):
         return
     os.makedirs(prefix, exist_ok=True)
     env = wine_env(prefix)
     subprocess.run(["wineboot", "-i"], env=env, capture_output=True, timeout=300)
     subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\Debug", "/v", "RelayInclude",
-                    "/t", "REG_SZ", "/d", ";".join(RELAYED), "/f"], env=env, capture_output=True,
+                    "/t", "REG_SZ", "/d", ";".join(relayed), "/f"], env=env, capture_output=True,
                    timeout=120)
     subprocess.run(["wineserver", "-w"], env=env, capture_output=True, timeout=120)
     open(stamp, "w").close()
