@@ -3,7 +3,7 @@ DIM m : MEMORY
 PLAYSOUND "missing.wav", 0
 PLAYSOUND "", 0
 PLAYSOUND m, 1
-' A block holding a sound; one whose sizes claim more than the block holds
+' A block holding a sound (of silence); one whose sizes claim more than the block holds
 PRINT LOADRES("BEEP", "WAVE", m)
 PLAYSOUND m, 0
 PRINT LOADRES("LIAR", "WAVE", m)
