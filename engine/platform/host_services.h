@@ -15,5 +15,6 @@ bool remove_directory(const char* path);
 DirectorySearch* directory_open(const char* pattern, char* name, uint32_t* error);
 bool shell_open(const char* document, const char* parameters);
 bool play_sound(const void* sound, uint32_t size, uint32_t flags);
+bool find_own_resource(ResourceId name, ResourceId type, ResourceView* out);
 
 }  // namespace platform::host

@@ -233,14 +233,16 @@ void stop_sound();
 // Test hooks
 //
 // Stand-ins a test harness puts in place of the services that would start a
-// program, play a sound or wait for a user, and a filter on every name the
+// program, play a sound or wait for a user, a filter on every name the
 // file-system services are given (a refused name fails like a missing
-// file). Null members keep the host's own service. Never set by the engine.
+// file), and resources of its own. Null members keep the host's own
+// service. Never set by the engine.
 struct ServiceHooks {
     bool (*shell_open)(const char* document, const char* parameters);
     bool (*play_sound)(const void* sound, uint32_t size, uint32_t flags);
     int (*message_box)(const char* text, const char* caption, uint32_t style);
     bool (*allow_path)(const char* path);
+    bool (*find_resource)(ResourceId name, ResourceId type, ResourceView* out);
 };
 
 // Puts [hooks] in place (copied); null puts the host's services back.

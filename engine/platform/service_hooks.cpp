@@ -33,6 +33,11 @@ DirectorySearch* directory_open(const char* pattern, char* name, uint32_t* error
     return host::directory_open(pattern, name, error);
 }
 
+bool find_own_resource(ResourceId name, ResourceId type, ResourceView* out) {
+    if (hooks.find_resource) return hooks.find_resource(name, type, out);
+    return host::find_own_resource(name, type, out);
+}
+
 bool shell_open(const char* document, const char* parameters) {
     if (hooks.shell_open) return hooks.shell_open(document, parameters);
     return host::shell_open(document, parameters);

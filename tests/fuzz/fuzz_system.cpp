@@ -74,7 +74,7 @@ bool fuzz_system_begin(const std::string& parent) {
     if (!realpath(pattern.c_str(), full) || chdir(full) != 0) return false;
     scratch = full;
     previous_directory = here;
-    platform::ServiceHooks hooks{record_shell_open, record_sound, record_box, inside_scratch};
+    platform::ServiceHooks hooks{record_shell_open, record_sound, record_box, inside_scratch, nullptr};
     platform::set_service_hooks(&hooks);
     return true;
 }

@@ -124,3 +124,88 @@ TEST_F(SystemOperations, FileSoundsGetTheirFlagsAndALoopNeedsAsync) {
 }
 
 }  // namespace
+
+namespace {
+
+const unsigned char RESOURCE_BYTES[] = "RESOURCE BYTES";  // 14 bytes and a zero
+
+// One resource, "R" of type 10.
+bool one_resource(platform::ResourceId name, platform::ResourceId type, platform::ResourceView* out) {
+    if (!name.text || std::strcmp(name.text, "R") != 0 || type.text || type.number != 10) return false;
+    *out = {RESOURCE_BYTES, 14};
+    return true;
+}
+
+struct ResourceLoading : ProgramTest {
+    void SetUp() override {
+        ProgramTest::SetUp();
+        platform::ServiceHooks hooks{};
+        hooks.find_resource = one_resource;
+        platform::set_service_hooks(&hooks);
+        load({token(21, " m : MEMORY"), token(21, " s : STRING"), token(21, " one[1] : ISTRING"),
+              token(240, " \"R\", 10, m"), token(240, " \"R\", 10, s"), token(240, " \"R\", 10, one"),
+              token(240, " \"missing\", 10, 5"), token(240, " \"R\", 10, 5")});
+        for (uint32_t i = 0; i < 3; ++i) ASSERT_NE(run_line(i), nullptr);
+    }
+    void TearDown() override { platform::set_service_hooks(nullptr); }
+
+    int32_t result() const {
+        int32_t v;
+        std::memcpy(&v, in.system_int0->data, sizeof v);
+        return v;
+    }
+    Variable* variable(const char* name) { return resolve_name(&in, name, nullptr, false); }
+};
+
+TEST_F(ResourceLoading, AMemoryTargetGetsANewBlockEndingInZeroAndItsOldBlockIsReleased) {
+    ASSERT_NE(run_line(3), nullptr);
+    EXPECT_EQ(result(), 1);
+    Variable* m = variable("m");
+    uint32_t first;
+    std::memcpy(&first, m->data, sizeof first);
+    const MemoryBlock* block = block_find(&in.blocks, reinterpret_cast<void*>(static_cast<uintptr_t>(first)));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->size, 14u);
+    EXPECT_EQ(m->aux[2], 14);
+    EXPECT_EQ(std::memcmp(block->bytes, RESOURCE_BYTES, 14), 0);
+    EXPECT_EQ(block->bytes[14], 0);
+    // Loaded again: the one block left is the new one.
+    ASSERT_NE(run_line(3), nullptr);
+    uint32_t second;
+    std::memcpy(&second, m->data, sizeof second);
+    EXPECT_EQ(in.blocks.count, 1u);
+    EXPECT_NE(block_find(&in.blocks, reinterpret_cast<void*>(static_cast<uintptr_t>(second))), nullptr);
+}
+
+TEST_F(ResourceLoading, AConstantTargetIsRefused) {
+    Variable* s = variable("s");
+    std::strcpy(reinterpret_cast<char*>(s->data), "kept");
+    s->read_only = 1;
+    EXPECT_EQ(run_line(4), nullptr);
+    EXPECT_EQ(in.error_code, ERR_READ_ONLY);
+    EXPECT_STREQ(reinterpret_cast<char*>(s->data), "kept");
+    variable("m")->read_only = 1;
+    EXPECT_EQ(run_line(3), nullptr);
+    EXPECT_EQ(in.error_code, ERR_READ_ONLY);
+    EXPECT_EQ(in.blocks.count, 0u);
+}
+
+TEST_F(ResourceLoading, AOneCharacterStringTakesOnlyTheTerminator) {
+    Variable* one = variable("one");
+    ASSERT_EQ(one->aux[0], 2);
+    one->data[0] = 'x';
+    one->data[1] = 'y';
+    ASSERT_NE(run_line(5), nullptr);
+    EXPECT_EQ(result(), 1);
+    EXPECT_EQ(one->data[0], 0);
+    EXPECT_EQ(one->data[1], 'y');
+}
+
+TEST_F(ResourceLoading, ATargetWithoutStorageFailsOnlyWhenTheResourceIsFound) {
+    ASSERT_NE(run_line(6), nullptr);
+    EXPECT_EQ(result(), 0);
+    EXPECT_EQ(run_line(7), nullptr);
+    EXPECT_EQ(in.error_code, ERR_MALFORMED);
+}
+
+}  // namespace

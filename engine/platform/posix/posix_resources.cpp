@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/host_services.h"
 
 namespace platform {
 
@@ -143,7 +143,7 @@ ResourceId numbered(ResourceId id) {
 
 }  // namespace
 
-bool find_own_resource(ResourceId name, ResourceId type, ResourceView* out) {
+bool host::find_own_resource(ResourceId name, ResourceId type, ResourceView* out) {
     if (!table.loaded) load_table();
     name = numbered(name);
     type = numbered(type);
