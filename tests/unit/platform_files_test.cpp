@@ -11,6 +11,10 @@
 
 #include "platform/platform.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const char SCRATCH[] = "platform_files_scratch";
@@ -131,6 +135,17 @@ TEST_F(PlatformFiles, ASearchThatFindsNothingSaysWhy) {
     EXPECT_TRUE(listing(in_scratch("nowhere\\*.*"), &error).empty());
     EXPECT_EQ(error, platform::STATUS_PATH_NOT_FOUND);
 }
+
+#ifndef _WIN32
+// A FIFO with nobody at its other end would block an open that waits.
+TEST_F(PlatformFiles, AFifoIsNeitherCopiedNorPlayedAndNothingWaitsForIt) {
+    std::string fifo = std::string(SCRATCH) + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(platform::copy_file(in_scratch("fifo").c_str(), in_scratch("copy").c_str(), false));
+    EXPECT_FALSE(platform::copy_file(in_scratch("a.txt").c_str(), in_scratch("fifo").c_str(), false));
+    EXPECT_FALSE(platform::play_sound(in_scratch("fifo").c_str(), 0, platform::SOUND_FILENAME));
+}
+#endif
 
 TEST_F(PlatformFiles, TheFullPathOfAPatternMustFitInMaxPath) {
     EXPECT_TRUE(platform::full_path_fits("*.*"));

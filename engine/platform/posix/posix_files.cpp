@@ -64,14 +64,15 @@ bool copy_contents(int in, int out) {
 bool host::copy_file(const char* from, const char* to, bool fail_if_exists) {
     char source[HOST_PATH_SIZE], target[HOST_PATH_SIZE];
     if (!host_path(from, source) || !host_path(to, target)) return false;
-    int in = open(source, O_RDONLY | O_CLOEXEC);
+    // Without waiting: a FIFO would block the open until someone writes.
+    int in = open(source, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return false;
     struct stat from_stat;
     if (fstat(in, &from_stat) != 0 || !S_ISREG(from_stat.st_mode)) {
         close(in);
         return false;
     }
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (fail_if_exists ? O_EXCL : 0);
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (fail_if_exists ? O_EXCL : 0);
     int out = open(target, flags, from_stat.st_mode & 07777);
     if (out < 0) {
         close(in);

@@ -25,6 +25,7 @@ namespace {
 
 // libasound's values for what is used here.
 constexpr int PCM_STREAM_PLAYBACK = 0;
+constexpr int PCM_NONBLOCK = 1;
 constexpr int PCM_ACCESS_RW_INTERLEAVED = 3;
 constexpr int PCM_FORMAT_U8 = 1, PCM_FORMAT_S16_LE = 2, PCM_FORMAT_S24_LE = 6, PCM_FORMAT_S32_LE = 10,
               PCM_FORMAT_FLOAT_LE = 14, PCM_FORMAT_FLOAT64_LE = 16, PCM_FORMAT_S24_3LE = 32;
@@ -46,6 +47,7 @@ struct Alsa {
     int (*pcm_drain)(void* pcm);
     int (*pcm_drop)(void* pcm);
     int (*pcm_close)(void* pcm);
+    int (*pcm_nonblock)(void* pcm, int nonblock);
     int (*set_error_handler)(ErrorHandler handler);
 };
 
@@ -71,6 +73,7 @@ bool load_alsa() {
                  bind(library, "snd_pcm_drain", &alsa.pcm_drain) &&
                  bind(library, "snd_pcm_drop", &alsa.pcm_drop) &&
                  bind(library, "snd_pcm_close", &alsa.pcm_close) &&
+                 bind(library, "snd_pcm_nonblock", &alsa.pcm_nonblock) &&
                  bind(library, "snd_lib_error_set_handler", &alsa.set_error_handler);
     if (alsa.ready) alsa.set_error_handler(quiet);
     // The library stays loaded: a sound may still be playing at exit.
@@ -159,9 +162,10 @@ Player player;
 
 void play_through(Player* p) {
     void* pcm = nullptr;
-    if (alsa.pcm_open(&pcm, "default", PCM_STREAM_PLAYBACK, 0) < 0) return;
+    // A device another program holds would block the open: it fails instead.
+    if (alsa.pcm_open(&pcm, "default", PCM_STREAM_PLAYBACK, PCM_NONBLOCK) < 0) return;
     const Wave& w = p->wave;
-    if (alsa.pcm_set_params(pcm, w.format, PCM_ACCESS_RW_INTERLEAVED, w.channels, w.rate, 1, LATENCY_US) < 0) {
+    if (alsa.pcm_nonblock(pcm, 0) < 0 || alsa.pcm_set_params(pcm, w.format, PCM_ACCESS_RW_INTERLEAVED, w.channels, w.rate, 1, LATENCY_US) < 0) {
         alsa.pcm_close(pcm);
         return;
     }
@@ -205,7 +209,7 @@ void stop_playing() {
 unsigned char* read_sound_file(const char* name, uint32_t* size) {
     char path[posix::HOST_PATH_SIZE];
     if (!posix::host_path(name, path)) return nullptr;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not block the open
     if (fd < 0) return nullptr;
     struct stat st;
     unsigned char* bytes = nullptr;
