@@ -150,6 +150,12 @@ TEST_F(PlatformFiles, AFifoIsNeitherCopiedNorPlayedAndNothingWaitsForIt) {
 TEST_F(PlatformFiles, TheFullPathOfAPatternMustFitInMaxPath) {
     EXPECT_TRUE(platform::full_path_fits("*.*"));
     EXPECT_FALSE(platform::full_path_fits(std::string(300, 'a').c_str()));
+    // Measured after "." and ".." are taken out, as the Windows conversion
+    // does: with the current directory in front the text is longer than 259.
+    std::string back_and_forth;
+    for (int i = 0; i < 34; ++i) back_and_forth += "x\\..\\.\\";
+    EXPECT_TRUE(platform::full_path_fits((back_and_forth + "*.*").c_str()));
+    EXPECT_FALSE(platform::full_path_fits((back_and_forth + std::string(300, 'b')).c_str()));
 }
 
 }  // namespace

@@ -111,16 +111,37 @@ bool host::remove_directory(const char* path) {
     return host_path(path, name) && rmdir(name) == 0;
 }
 
+// As the Windows full-path conversion: made absolute against the current
+// directory, then "." and ".." and repeated separators taken out by the
+// text alone.
 bool full_path_fits(const char* path) {
     char name[HOST_PATH_SIZE];
     if (!host_path(path, name)) return false;
-    size_t length = std::strlen(name);
+    char full[2 * HOST_PATH_SIZE];
+    size_t length = 0;
     if (name[0] != '/') {
-        char directory[HOST_PATH_SIZE];
-        if (!getcwd(directory, sizeof directory)) return false;
-        length += std::strlen(directory) + 1;
+        if (!getcwd(full, HOST_PATH_SIZE)) return false;
+        length = std::strlen(full);
     }
-    return length <= FULL_PATH_MAX;
+    const char* p = name;
+    while (*p) {
+        while (*p == '/') ++p;
+        const char* end = p;
+        while (*end && *end != '/') ++end;
+        size_t n = static_cast<size_t>(end - p);
+        if (n == 2 && p[0] == '.' && p[1] == '.') {
+            while (length > 0 && full[length - 1] != '/') --length;
+            if (length > 0) --length;  // the separator before it
+        } else if (n > 0 && !(n == 1 && p[0] == '.')) {
+            full[length++] = '/';
+            std::memcpy(full + length, p, n);
+            length += n;
+        }
+        p = end;
+    }
+    // A path that ends in a separator keeps it.
+    if (p > name && p[-1] == '/') ++length;
+    return (length ? length : 1) <= FULL_PATH_MAX;
 }
 
 // ---------------------------------------------------------------------------
