@@ -16,10 +16,8 @@ are checked with their arguments; a program started through the shell runs.
                      --work DIR CASE
 """
 
-import argparse
 import math
 import os
-import shutil
 import struct
 import subprocess
 import sys
@@ -311,18 +309,9 @@ WINDOWS_CASES = {"wine_calls": case_wine_calls}
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--platform", required=True, choices=["linux", "windows"])
-    parser.add_argument("--pack", required=True)
-    parser.add_argument("--engine", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("case")
-    args = parser.parse_args()
-    args.work = os.path.abspath(args.work)
+    args = terminal_test.case_arguments()
     args.pack = os.path.abspath(args.pack)
     args.engine = os.path.abspath(args.engine)
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
     cases = WINDOWS_CASES if args.platform == "windows" else LINUX_CASES
     if args.case not in cases:
         print("FAIL: no %s case %s" % (args.platform, args.case))
@@ -330,14 +319,7 @@ def main():
     if args.case.startswith("sound") and not os.path.exists(LIBASOUND):
         print("skipped: %s (%s): no 32-bit libasound" % (args.case, args.platform))
         return SKIPPED
-    try:
-        cases[args.case](args)
-    except Failure as failure:
-        print("FAIL: %s (%s): %s" % (args.case, args.platform, failure))
-        print("files kept in %s" % args.work)
-        return 1
-    print("ok: %s (%s)" % (args.case, args.platform))
-    return 0
+    return terminal_test.run_reported(args, lambda: cases[args.case](args))
 
 
 if __name__ == "__main__":

@@ -480,7 +480,8 @@ WINDOWS_CASES = {
 }
 
 
-def main():
+def case_arguments():
+    """The command line of a case driver, with a fresh work directory."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--platform", required=True, choices=["linux", "windows"])
     parser.add_argument("--pack", required=True)
@@ -491,7 +492,25 @@ def main():
     args.work = os.path.abspath(args.work)
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
+    return args
+
+
+def run_reported(args, body):
+    """Runs body(), says ok or FAIL for the case, and gives the exit code."""
     try:
+        body()
+    except Failure as failure:
+        print("FAIL: %s (%s): %s" % (args.case, args.platform, failure))
+        print("files kept in %s" % args.work)
+        return 1
+    print("ok: %s (%s)" % (args.case, args.platform))
+    return 0
+
+
+def main():
+    args = case_arguments()
+
+    def body():
         if args.platform == "windows":
             check(args.case in WINDOWS_CASES, "no Windows case %s" % args.case)
             program = build_program(args, args.case)
@@ -504,12 +523,8 @@ def main():
                 LINUX_CASES[args.case](pane)
             finally:
                 pane.close()
-    except Failure as failure:
-        print("FAIL: %s (%s): %s" % (args.case, args.platform, failure))
-        print("files kept in %s" % args.work)
-        return 1
-    print("ok: %s (%s)" % (args.case, args.platform))
-    return 0
+
+    return run_reported(args, body)
 
 
 if __name__ == "__main__":
