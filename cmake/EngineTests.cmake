@@ -135,6 +135,9 @@ endforeach()
 # The examples of docs/language.md, run and compared with what the document shows.
 include(${CMAKE_SOURCE_DIR}/tests/docs/docs_tests.cmake)
 
+# Operating-system services observed for real.
+include(${CMAKE_SOURCE_DIR}/tests/system/system_tests.cmake)
+
 # The packer's extra resources, looked up through Wine's resource API.
 include(${CMAKE_SOURCE_DIR}/tests/tools/resources/resources.cmake)
 

@@ -8,6 +8,7 @@
 
 #include "functions/random.h"
 #include "platform/platform.h"
+#include "statements/system.h"
 #include "values/declarations.h"
 #include "values/symbols.h"
 
@@ -192,6 +193,7 @@ void Interpreter::release_run_state(const char* text) {
     release_variables(this, &anonymous, false);
     anonymous.next = nullptr;
     live_release_all(&live_records);
+    release_system_state(this);
     block_release_all(&blocks);
     system_stdout.prev = nullptr;
     system_stdout.next = &system_stdin;

@@ -16,6 +16,7 @@
 
 struct Interpreter;
 struct RecordType;
+struct ListingTable;
 
 // Every operation: takes the interpreter and the decoded statement, returns
 // the statement, or null to stop the run (with ErrorCode set: a failure;
@@ -99,6 +100,13 @@ struct Interpreter {
     // belong to no scope and are released with the run state.
     LiveRecords live_records;
     Variable anonymous;
+
+    // Operating-system services: the directory listings the program holds
+    // (made at its first listing, freed with the run state) and the listing
+    // status they all share (0 clear, 18 a search ran out, 123 a listing
+    // ended).
+    ListingTable* listings = nullptr;
+    uint32_t listing_status = 0;
 
     PointerList scopes;              // the ScopeList: scopes saved by active calls
     NamedValueList named_values;

@@ -109,6 +109,20 @@ constexpr Binding bindings[] = {
     {CODE_NEW, op_new},
     {CODE_DELETE, op_delete},
     {CODE_FREE, op_free},
+    {CODE_SHELL_OPEN, op_shell_open},
+    {CODE_PLAY_SOUND, op_play_sound},
+    {CODE_DEFINE_CONSTANT, op_define_constant},
+    {CODE_MESSAGE_BOX, op_message_box},
+    {CODE_ENGINE_DIR, op_engine_dir},
+    {CODE_COPY_FILE, op_copy_file},
+    {CODE_DELETE_FILE, op_delete_file},
+    {CODE_MAKE_DIR, op_make_dir},
+    {CODE_REMOVE_DIR, op_remove_dir},
+    {CODE_DIR_OPEN, op_dir_open},
+    {CODE_DIR_NEXT, op_dir_next},
+    {CODE_DIR_CLOSE, op_dir_close},
+    {CODE_CONSTANT_ZERO, op_constant_zero},
+    {CODE_LOAD_RESOURCE, op_load_resource},
 };
 
 struct Table {

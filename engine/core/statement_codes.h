@@ -23,6 +23,7 @@ enum StatementCode : uint16_t {
     CODE_LABEL = 23,                 // declares a label
     CODE_FREE = 25,                  // removes the named variables
     CODE_SET_CURSOR = 27,            // moves the console cursor
+    CODE_SHELL_OPEN = 36,            // opens a document or program
     CODE_SET_DECIMALS = 37,          // sets the decimals of printed fractions
     CODE_READ_KEY = 39,              // the key pressed, without waiting
     CODE_SELECT = 41,                // opens a SELECT block
@@ -82,16 +83,29 @@ enum StatementCode : uint16_t {
     CODE_UPPER = 121,                // a string in upper case
     CODE_LOWER = 122,                // a string in lower case
     CODE_CONST = 123,                // assigns values and makes their targets read-only
+    CODE_PLAY_SOUND = 153,           // plays a sound file or block
     CODE_BIT_NOT = 154,              // bitwise complement
+    CODE_DEFINE_CONSTANT = 155,      // sets a named value
+    CODE_MESSAGE_BOX = 168,          // shows a message box
+    CODE_ENGINE_DIR = 171,           // the engine's directory
     CODE_KEY_STATE = 178,            // the state of one key
+    CODE_COPY_FILE = 199,            // copies a file
+    CODE_DELETE_FILE = 200,          // deletes a file
+    CODE_MAKE_DIR = 201,             // creates a directory
+    CODE_REMOVE_DIR = 202,           // removes an empty directory
     CODE_FREE_LIBRARY = 203,         // releases one load of a library
     CODE_OVERWRITE = 204,            // overwrites part of a string in place
+    CODE_DIR_OPEN = 205,             // starts a directory listing
+    CODE_DIR_NEXT = 206,             // the next entry of a listing
+    CODE_DIR_CLOSE = 207,            // ends a directory listing
     CODE_POINTER_TARGET_TYPE = 213,  // the type code a POINTER designates
     CODE_IS_INDEXED = 214,           // whether a variable is indexed
     CODE_FORMAT = 215,               // values formatted by a pattern
     CODE_NEW = 216,                  // creates an anonymous variable and gives a POINTER to it
     CODE_DELETE = 217,               // removes the variable a POINTER designates
     CODE_THEN = 218,                 // the marker between a single-line IF's condition and statement
+    CODE_CONSTANT_ZERO = 223,        // the INT 0
+    CODE_LOAD_RESOURCE = 240,        // loads a resource of the engine's executable
     CODE_SET_IMPLICIT_DECLARE = 243, // switches implicit declaration on or off
 };
 

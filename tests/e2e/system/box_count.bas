@@ -1,0 +1,1 @@
+MSGBOX 0, "text"

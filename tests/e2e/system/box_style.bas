@@ -1,0 +1,2 @@
+MSGBOX 0, "shown", "still", "no number"
+PRINT "not reached"

@@ -1,0 +1,1 @@
+PRINT DIRNEXT$(1.5)

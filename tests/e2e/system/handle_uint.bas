@@ -1,0 +1,3 @@
+DIM u : UINT
+u = 1
+PRINT DIRNEXT$(u)

@@ -1,0 +1,3 @@
+DIM s : STRING
+s = "kept"
+x$ = DIRNEXT$(0)

@@ -1,0 +1,3 @@
+DIM c : CHAR
+DIM s : STRING
+PRINT LOADRES(c, 10, s)

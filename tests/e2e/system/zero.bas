@@ -1,0 +1,3 @@
+PRINT NULL()
+PRINT NULL() + 1
+x = NULL(1)
