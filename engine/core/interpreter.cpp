@@ -188,6 +188,7 @@ void Interpreter::release_run_state(const char* text) {
     line_numbers = nullptr;
 
     release_variables(this, &system_stdout, false);
+    stream_release_all(this);
     block_release_all(&blocks);
     system_stdout.prev = nullptr;
     system_stdout.next = &system_stdin;

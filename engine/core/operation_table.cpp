@@ -7,6 +7,8 @@
 #include "flow/routines.h"
 #include "flow/subroutines.h"
 #include "statements/console.h"
+#include "statements/files.h"
+#include "statements/memory.h"
 #include "statements/system.h"
 #include "values/declarations.h"
 
@@ -56,6 +58,18 @@ constexpr Binding bindings[] = {
     {CODE_KEY_STATE, op_key_state},
     {CODE_FREE_LIBRARY, op_free_library},
     {CODE_SET_IMPLICIT_DECLARE, op_set_implicit_declare},
+    {CODE_FILE_OPEN, op_file_open},
+    {CODE_FILE_CLOSE, op_file_close},
+    {CODE_FILE_READ, op_file_read},
+    {CODE_FILE_WRITE, op_file_write},
+    {CODE_FILE_EOF, op_file_eof},
+    {CODE_FILE_POSITION, op_file_position},
+    {CODE_FILE_GET_RECORD, op_file_get_record},
+    {CODE_FILE_PUT_RECORD, op_file_put_record},
+    {CODE_MEM_ALLOC, op_mem_alloc},
+    {CODE_MEM_FREE, op_mem_free},
+    {CODE_MEM_GET, op_mem_get},
+    {CODE_MEM_PUT, op_mem_put},
 };
 
 struct Table {

@@ -156,6 +156,26 @@ bool directory_next(DirectorySearch* search, char* name, size_t capacity);
 void directory_close(DirectorySearch* search);
 
 // ---------------------------------------------------------------------------
+// Streams of program files
+
+// Opens [path] with the C library's fopen [mode] ("r", "w+", "a+", "rb",
+// "wb+", "rb+"), large files included. A directory is never opened (Windows
+// refuses it itself). Returns the C library stream, or null on failure.
+void* stream_open(const char* path, const char* mode);
+
+// Positions [stream] at byte [offset] from the start. False when the host
+// refuses the position.
+bool stream_seek(void* stream, int64_t offset);
+
+// The byte position of [stream], or -1 when it cannot be had.
+int64_t stream_tell(void* stream);
+
+// True when the C library's own text mode reads CR LF as the newline and
+// stops at a Ctrl-Z (Windows); false where text streams are plain bytes
+// and the engine reads them that way itself (POSIX).
+bool text_mode_is_native();
+
+// ---------------------------------------------------------------------------
 // Documents and sounds
 
 // Opens [document] with the host's "open" action. Returns a value above 32 on

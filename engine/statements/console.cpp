@@ -18,6 +18,7 @@
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
 #include "platform/platform.h"
+#include "statements/files.h"
 #include "values/symbols.h"
 
 namespace {
@@ -147,20 +148,13 @@ Statement* op_print(Interpreter* in, Statement* st) {
             if (in->error_code == ERR_NONE) in->error_code = ERR_UNKNOWN_NAME;
             return nullptr;
         }
-        void* stream = nullptr;
         if (file->type != TYPE_FILE || !file->data) {
             in->error_code = ERR_WRONG_TYPE;
             return nullptr;
         }
-        std::memcpy(&stream, file->data, sizeof stream);
-        if (!stream) {
-            in->error_code = ERR_FILE_NOT_OPEN;
-            return nullptr;
-        }
         scratch[pos++] = '\n';
         scratch[pos] = '\0';
-        std::fputs(scratch + start, static_cast<FILE*>(stream));
-        return st;
+        return write_text_line(in, file, scratch + start) ? st : nullptr;
     }
     if (count == 0 || (!prompt && !last_empty)) scratch[pos++] = '\n';
     scratch[pos] = '\0';
