@@ -99,7 +99,9 @@ TEST_F(FileOperations, TextReadsScanEachTypeAtItsOwnWidth) {
         EXPECT_EQ(bits, c.bits);
         EXPECT_EQ(run(op_file_read, 16, "f,c"), ERR_NONE);
         EXPECT_EQ(c.next < 0 ? FILE_STATUS_NOTHING_READ : 0, status());
-        if (c.next >= 0) EXPECT_EQ(ch->data[0], c.next);
+        if (c.next >= 0) {
+            EXPECT_EQ(ch->data[0], c.next);
+        }
     }
 }
 
