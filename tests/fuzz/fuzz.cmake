@@ -2,7 +2,7 @@
 # process. Built and registered in the sanitizer tree only, where a fault
 # shows as a report instead of passing unnoticed.
 if(ENGINE_SANITIZE AND NOT WIN32)
-  add_executable(fuzz_engine ${CMAKE_CURRENT_LIST_DIR}/fuzz_engine.cpp)
+  add_executable(fuzz_engine ${CMAKE_CURRENT_LIST_DIR}/fuzz_engine.cpp ${CMAKE_CURRENT_LIST_DIR}/fuzz_files.cpp)
   target_link_libraries(fuzz_engine PRIVATE engine_lib)
 
   # The corpus: every end-to-end case, example and seed program, tokenised,

@@ -1,0 +1,158 @@
+// File and memory-block lines for the robustness harness, and the scratch
+// directory their files live in.
+#include "fuzz_files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+namespace {
+
+std::string scratch;
+
+const char* const FIXED_NAMES[] = {"a.txt", "b.bin", "c.dat"};
+constexpr int FIXED_COUNT = 3;
+
+struct Random {
+    uint64_t state;
+    explicit Random(uint64_t seed) : state(seed) {}
+    uint64_t next() {  // splitmix64
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    uint32_t below(uint32_t n) { return n ? static_cast<uint32_t>(next() % n) : 0; }
+    template <typename T, size_t N>
+    const T& pick(const T (&items)[N]) { return items[below(N)]; }
+};
+
+std::string token(int code) {
+    std::string s;
+    s += static_cast<char>(0xFF);
+    s += static_cast<char>(0xE0 + ((code >> 4) & 0x1F));
+    s += static_cast<char>(0xE0 + (code & 15));
+    return s;
+}
+
+enum Code {
+    PRINT = 0, OPEN = 14, CLOSE = 15, READ = 16, WRITE = 17, DIM = 21, TYPE = 74, ENDTYPE = 75,
+    EOF_ = 116, SEEK = 117, GET = 118, PUT = 119, MEMALLOC = 142, MEMFREE = 143, MEMGET = 144,
+    MEMPUT = 145,
+};
+
+// Offsets, record numbers and sizes from the edges: 0, -1, the size of the
+// blocks the lines allocate, 2^31 - 1, 2^32 - 1, and their neighbours.
+const char* const EDGES[] = {"0", "-1", "1", "2", "3", "10", "11", "12", "39", "40", "41", "48",
+                             "255", "256", "2147483647", "2147483648", "-2147483648",
+                             "4294967295", "4294967296", "65536", "0.5", "1e10", "x"};
+const char* const FILES[] = {"f", "b", "SYSTEM_STDOUT0", "SYSTEM_STDIN0", "fs[1]", "bs[0]", "m", "q"};
+const char* const TARGETS[] = {"i", "s", "d", "c", "w", "l", "m", "m2", "f", "b", "p", "p.n", "p.s",
+                               "ps", "ps[2]", "arr", "arr[9]", "arr[i]", "small", "fs", "q"};
+const char* const NAMES[] = {"\"a.txt\"", "\"b.bin\"", "\"../outside\"", "\"\"", "\"/\"", "s",
+                             "s + \"x\"", "\".\""};
+const char* const MODES[] = {"\"R\"", "\"W\"", "\"A\"", "\"w+\"", "\"x\"", "\"\"", "s", "\"append\""};
+
+std::string declarations() {
+    return token(TYPE) + " REC\n" + token(DIM) + " n : INT\n" + token(DIM) + " s[3] : ISTRING\n" +
+           token(DIM) + " blk : MEMORY\n" + token(DIM) + " h : FILE\n" + token(ENDTYPE);
+}
+
+}  // namespace
+
+bool fuzz_files_begin(const std::string& parent) {
+    std::string dir = parent + "/fuzz-files-" + std::to_string(getpid());
+    mkdir(dir.c_str(), 0700);
+    struct stat info;
+    if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    scratch = dir;
+    fuzz_files_reset();
+    std::atexit(fuzz_files_end);
+    return true;
+}
+
+void fuzz_files_reset() {
+    if (scratch.empty()) return;
+    for (const char* name : FIXED_NAMES) std::remove((scratch + "/" + name).c_str());
+}
+
+void fuzz_files_end() {
+    if (scratch.empty()) return;
+    fuzz_files_reset();
+    rmdir(scratch.c_str());
+    scratch.clear();
+}
+
+void* fuzz_files_open(const char* path, const char* mode) {
+    if (scratch.empty()) return nullptr;
+    uint32_t hash = 2166136261u;
+    for (const char* p = path; *p; ++p) hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return platform::stream_open((scratch + "/" + FIXED_NAMES[hash % FIXED_COUNT]).c_str(), mode);
+}
+
+std::vector<std::string> fuzz_file_lines(uint64_t seed) {
+    Random r(seed);
+    std::vector<std::string> lines;
+    if (r.below(3) == 0) {
+        std::string d = declarations();
+        size_t start = 0;
+        for (size_t i = 0; i <= d.size(); ++i)
+            if (i == d.size() || d[i] == '\n') {
+                lines.push_back(d.substr(start, i - start));
+                start = i + 1;
+            }
+        lines.push_back(token(DIM) + " p : REC");
+        lines.push_back(token(DIM) + " ps[3] : REC");
+    }
+    if (r.below(2) == 0) {
+        lines.push_back(token(DIM) + " f, fs[2], q : FILE");
+        lines.push_back(token(DIM) + " b, bs[2] : BFILE");
+        lines.push_back(token(DIM) + " m, m2 : MEMORY");
+        lines.push_back(token(DIM) + " i : INT");
+        lines.push_back(token(DIM) + " s : STRING");
+        lines.push_back(token(DIM) + " small[2] : ISTRING");
+        lines.push_back(token(DIM) + " d : DOUBLE");
+        lines.push_back(token(DIM) + " c : CHAR");
+        lines.push_back(token(DIM) + " w : WORD");
+        lines.push_back(token(DIM) + " l : UINT64");
+        lines.push_back(token(DIM) + " arr[10] : INT");
+    }
+    int count = 1 + r.below(12);
+    for (int k = 0; k < count; ++k) {
+        std::string file = r.pick(FILES);
+        std::string edge = r.pick(EDGES);
+        std::string target = r.pick(TARGETS);
+        switch (r.below(14)) {
+        case 0:
+            lines.push_back(token(OPEN) + " " + file + ", " + r.pick(NAMES) + ", " + r.pick(MODES));
+            break;
+        case 1: lines.push_back(token(CLOSE) + " " + file); break;
+        case 2: lines.push_back(token(READ) + " " + file + ", " + target + ", " + r.pick(TARGETS)); break;
+        case 3: lines.push_back(token(WRITE) + " " + file + ", " + target + ", " + edge); break;
+        case 4: lines.push_back(token(PRINT) + " " + token(EOF_) + "(" + file + ")"); break;
+        case 5: lines.push_back(token(SEEK) + " " + file + (r.below(2) ? ", " + edge : "")); break;
+        case 6: lines.push_back(token(GET) + " " + file + ", " + edge + ", " + target); break;
+        case 7: lines.push_back(token(PUT) + " " + file + ", " + edge + ", " + target); break;
+        case 8:
+            lines.push_back(token(MEMALLOC) + " " + r.pick(TARGETS) + ", " + edge + ", " + r.pick(EDGES));
+            break;
+        case 9: lines.push_back(token(MEMFREE) + " " + r.pick(TARGETS)); break;
+        case 10:
+        case 11: {
+            int code = r.below(2) ? MEMGET : MEMPUT;
+            std::string line = token(code) + " " + r.pick(TARGETS) + ", " + edge + ", " + target;
+            if (r.below(2)) line += ", " + std::string(r.pick(EDGES));
+            lines.push_back(line);
+            break;
+        }
+        case 12: lines.push_back(r.pick(TARGETS) + std::string(" = ") + r.pick(TARGETS)); break;
+        default: lines.push_back(target + " = " + edge); break;
+        }
+    }
+    return lines;
+}

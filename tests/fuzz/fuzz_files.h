@@ -1,0 +1,26 @@
+// The file and memory-block part of the robustness harness: lines that
+// open, read, write, seek and transfer records of files and memory blocks
+// with values from the edges, and a scratch directory that every file a
+// program opens is confined to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Creates the scratch directory inside [parent]. False when it cannot be made.
+bool fuzz_files_begin(const std::string& parent);
+
+// Removes the scratch directory and everything in it; fuzz_files_begin
+// arranges for it to run at exit.
+void fuzz_files_end();
+
+// Empties the scratch directory, so that every case starts from no files.
+void fuzz_files_reset();
+
+// Opens one of the few fixed files of the scratch directory, chosen by
+// [path], whatever [path] names: no case touches a file outside it.
+void* fuzz_files_open(const char* path, const char* mode);
+
+// A few lines of file and memory operations, deterministic in [seed].
+std::vector<std::string> fuzz_file_lines(uint64_t seed);
