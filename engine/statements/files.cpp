@@ -244,7 +244,8 @@ bool scan_decimal(TextReader& r, double* out) {
 // status, or -1 with ErrorCode 14 for a type the table has no form for.
 int32_t read_text(Interpreter* in, OpenStream* s, Variable* target) {
     prepare_read(s);
-    TextReader r{s, file_of(s), platform::text_mode_is_native()};
+    // A binary stream read as text (its handle copied into a FILE) keeps its bytes as they are.
+    TextReader r{s, file_of(s), platform::text_mode_is_native() || s->binary};
     unsigned char* data = target->data;
     uint64_t whole = 0;
     double number = 0;

@@ -51,6 +51,11 @@ enum Code {
 const char* const EDGES[] = {"0", "-1", "1", "2", "3", "10", "11", "12", "39", "40", "41", "48",
                              "255", "256", "2147483647", "2147483648", "-2147483648",
                              "4294967295", "4294967296", "65536", "0.5", "1e10", "x"};
+// Sizes for allocations: products beyond the largest block fail without
+// allocating, and no success asks for more than a few megabytes, so the
+// harness's own large stack can always be had for the next case.
+const char* const SIZES[] = {"0", "-1", "1", "4", "10", "12", "40", "255", "65536", "2147483647",
+                             "-2147483648", "4294967295"};
 const char* const FILES[] = {"f", "b", "SYSTEM_STDOUT0", "SYSTEM_STDIN0", "fs[1]", "bs[0]", "m", "q"};
 const char* const TARGETS[] = {"i", "s", "d", "c", "w", "l", "m", "m2", "f", "b", "p", "p.n", "p.s",
                                "ps", "ps[2]", "arr", "arr[9]", "arr[i]", "small", "fs", "q"};
@@ -139,7 +144,7 @@ std::vector<std::string> fuzz_file_lines(uint64_t seed) {
         case 6: lines.push_back(token(GET) + " " + file + ", " + edge + ", " + target); break;
         case 7: lines.push_back(token(PUT) + " " + file + ", " + edge + ", " + target); break;
         case 8:
-            lines.push_back(token(MEMALLOC) + " " + r.pick(TARGETS) + ", " + edge + ", " + r.pick(EDGES));
+            lines.push_back(token(MEMALLOC) + " " + r.pick(TARGETS) + ", " + r.pick(SIZES) + ", " + r.pick(SIZES));
             break;
         case 9: lines.push_back(token(MEMFREE) + " " + r.pick(TARGETS)); break;
         case 10:
