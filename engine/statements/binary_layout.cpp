@@ -84,24 +84,15 @@ bool walk_record(Walk& w, const unsigned char* slot) {
 bool walk(Walk& w, Variable* v, unsigned char* from, uint64_t elements, bool blocks_as_bytes) {
     if (v->read_only) w.read_only = true;
     uint8_t type = v->type;
+    // Numbers and handles: their bytes as they are.
+    if (is_numeric_type(type) || type == TYPE_POINTER || type == TYPE_FILE || type == TYPE_BFILE)
+        return piece(w, from, elements * element_size_table[type]);
     switch (type) {
     case TYPE_STRING: {
         bool ok = piece(w, from, elements);
         if (w.mover && w.into_value) terminate_strings(v, from, elements);
         return ok;
     }
-    case TYPE_CHAR:
-    case TYPE_INT:
-    case TYPE_FLOAT:
-    case TYPE_WORD:
-    case TYPE_DOUBLE:
-    case TYPE_INT64:
-    case TYPE_UINT64:
-    case TYPE_UINT:
-    case TYPE_POINTER:
-    case TYPE_FILE:
-    case TYPE_BFILE:
-        return piece(w, from, elements * element_size_table[type]);
     case TYPE_MEMORY:
         if (!blocks_as_bytes) return piece(w, from, elements * 4);
         for (uint64_t i = 0; i < elements; ++i) {

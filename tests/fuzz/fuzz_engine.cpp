@@ -419,7 +419,7 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
         switch (r.below(5)) {
         case 0: add = hostile_lines(r); break;
         case 1: add = {synthetic_line(r)}; break;
-        case 2: add = fuzz_file_lines(r.next()); break;
+        case 2: add = fuzz_file_lines([&r] { return r.next(); }); break;
         default:
             if (!corpus.lines.empty()) add = {corpus.lines[r.below(corpus.lines.size())]};
             break;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/statement_codes.h"
 #include "platform/platform.h"
 
 namespace {
@@ -18,33 +19,19 @@ std::string scratch;
 const char* const FIXED_NAMES[] = {"a.txt", "b.bin", "c.dat"};
 constexpr int FIXED_COUNT = 3;
 
-struct Random {
-    uint64_t state;
-    explicit Random(uint64_t seed) : state(seed) {}
-    uint64_t next() {  // splitmix64
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+// Draws from the harness's own generator.
+struct Draw {
+    const std::function<uint64_t()>& next;
     uint32_t below(uint32_t n) { return n ? static_cast<uint32_t>(next() % n) : 0; }
     template <typename T, size_t N>
     const T& pick(const T (&items)[N]) { return items[below(N)]; }
 };
 
 std::string token(int code) {
-    std::string s;
-    s += static_cast<char>(0xFF);
-    s += static_cast<char>(0xE0 + ((code >> 4) & 0x1F));
-    s += static_cast<char>(0xE0 + (code & 15));
-    return s;
+    StatementToken t = statement_token(static_cast<uint16_t>(code));
+    return std::string(reinterpret_cast<const char*>(t.bytes), sizeof t.bytes);
 }
 
-enum Code {
-    PRINT = 0, OPEN = 14, CLOSE = 15, READ = 16, WRITE = 17, DIM = 21, TYPE = 74, ENDTYPE = 75,
-    EOF_ = 116, SEEK = 117, GET = 118, PUT = 119, MEMALLOC = 142, MEMFREE = 143, MEMGET = 144,
-    MEMPUT = 145,
-};
 
 // Offsets, record numbers and sizes from the edges: 0, -1, the size of the
 // blocks the lines allocate, 2^31 - 1, 2^32 - 1, and their neighbours.
@@ -63,10 +50,6 @@ const char* const NAMES[] = {"\"a.txt\"", "\"b.bin\"", "\"../outside\"", "\"\"",
                              "s + \"x\"", "\".\""};
 const char* const MODES[] = {"\"R\"", "\"W\"", "\"A\"", "\"w+\"", "\"x\"", "\"\"", "s", "\"append\""};
 
-std::string declarations() {
-    return token(TYPE) + " REC\n" + token(DIM) + " n : INT\n" + token(DIM) + " s[3] : ISTRING\n" +
-           token(DIM) + " blk : MEMORY\n" + token(DIM) + " h : FILE\n" + token(ENDTYPE);
-}
 
 }  // namespace
 
@@ -100,32 +83,23 @@ void* fuzz_files_open(const char* path, const char* mode) {
     return platform::stream_open((scratch + "/" + FIXED_NAMES[hash % FIXED_COUNT]).c_str(), mode);
 }
 
-std::vector<std::string> fuzz_file_lines(uint64_t seed) {
-    Random r(seed);
+std::vector<std::string> fuzz_file_lines(const std::function<uint64_t()>& next) {
+    Draw r{next};
     std::vector<std::string> lines;
+    const std::string dim = token(CODE_DECLARE) + " ";
     if (r.below(3) == 0) {
-        std::string d = declarations();
-        size_t start = 0;
-        for (size_t i = 0; i <= d.size(); ++i)
-            if (i == d.size() || d[i] == '\n') {
-                lines.push_back(d.substr(start, i - start));
-                start = i + 1;
-            }
-        lines.push_back(token(DIM) + " p : REC");
-        lines.push_back(token(DIM) + " ps[3] : REC");
+        for (const char* line : {"n : INT", "s[3] : ISTRING", "blk : MEMORY", "h : FILE"})
+            lines.push_back(dim + line);
+        lines.insert(lines.end() - 4, token(CODE_TYPE) + " REC");
+        lines.push_back(token(CODE_END_TYPE));
+        lines.push_back(dim + "p : REC");
+        lines.push_back(dim + "ps[3] : REC");
     }
     if (r.below(2) == 0) {
-        lines.push_back(token(DIM) + " f, fs[2], q : FILE");
-        lines.push_back(token(DIM) + " b, bs[2] : BFILE");
-        lines.push_back(token(DIM) + " m, m2 : MEMORY");
-        lines.push_back(token(DIM) + " i : INT");
-        lines.push_back(token(DIM) + " s : STRING");
-        lines.push_back(token(DIM) + " small[2] : ISTRING");
-        lines.push_back(token(DIM) + " d : DOUBLE");
-        lines.push_back(token(DIM) + " c : CHAR");
-        lines.push_back(token(DIM) + " w : WORD");
-        lines.push_back(token(DIM) + " l : UINT64");
-        lines.push_back(token(DIM) + " arr[10] : INT");
+        for (const char* line : {"f, fs[2], q : FILE", "b, bs[2] : BFILE", "m, m2 : MEMORY", "i : INT",
+                                 "s : STRING", "small[2] : ISTRING", "d : DOUBLE", "c : CHAR", "w : WORD",
+                                 "l : UINT64", "arr[10] : INT"})
+            lines.push_back(dim + line);
     }
     int count = 1 + r.below(12);
     for (int k = 0; k < count; ++k) {
@@ -134,22 +108,22 @@ std::vector<std::string> fuzz_file_lines(uint64_t seed) {
         std::string target = r.pick(TARGETS);
         switch (r.below(14)) {
         case 0:
-            lines.push_back(token(OPEN) + " " + file + ", " + r.pick(NAMES) + ", " + r.pick(MODES));
+            lines.push_back(token(CODE_FILE_OPEN) + " " + file + ", " + r.pick(NAMES) + ", " + r.pick(MODES));
             break;
-        case 1: lines.push_back(token(CLOSE) + " " + file); break;
-        case 2: lines.push_back(token(READ) + " " + file + ", " + target + ", " + r.pick(TARGETS)); break;
-        case 3: lines.push_back(token(WRITE) + " " + file + ", " + target + ", " + edge); break;
-        case 4: lines.push_back(token(PRINT) + " " + token(EOF_) + "(" + file + ")"); break;
-        case 5: lines.push_back(token(SEEK) + " " + file + (r.below(2) ? ", " + edge : "")); break;
-        case 6: lines.push_back(token(GET) + " " + file + ", " + edge + ", " + target); break;
-        case 7: lines.push_back(token(PUT) + " " + file + ", " + edge + ", " + target); break;
+        case 1: lines.push_back(token(CODE_FILE_CLOSE) + " " + file); break;
+        case 2: lines.push_back(token(CODE_FILE_READ) + " " + file + ", " + target + ", " + r.pick(TARGETS)); break;
+        case 3: lines.push_back(token(CODE_FILE_WRITE) + " " + file + ", " + target + ", " + edge); break;
+        case 4: lines.push_back(token(CODE_PRINT) + " " + token(CODE_FILE_EOF) + "(" + file + ")"); break;
+        case 5: lines.push_back(token(CODE_FILE_POSITION) + " " + file + (r.below(2) ? ", " + edge : "")); break;
+        case 6: lines.push_back(token(CODE_FILE_GET_RECORD) + " " + file + ", " + edge + ", " + target); break;
+        case 7: lines.push_back(token(CODE_FILE_PUT_RECORD) + " " + file + ", " + edge + ", " + target); break;
         case 8:
-            lines.push_back(token(MEMALLOC) + " " + r.pick(TARGETS) + ", " + r.pick(SIZES) + ", " + r.pick(SIZES));
+            lines.push_back(token(CODE_MEM_ALLOC) + " " + r.pick(TARGETS) + ", " + r.pick(SIZES) + ", " + r.pick(SIZES));
             break;
-        case 9: lines.push_back(token(MEMFREE) + " " + r.pick(TARGETS)); break;
+        case 9: lines.push_back(token(CODE_MEM_FREE) + " " + r.pick(TARGETS)); break;
         case 10:
         case 11: {
-            int code = r.below(2) ? MEMGET : MEMPUT;
+            int code = r.below(2) ? CODE_MEM_GET : CODE_MEM_PUT;
             std::string line = token(code) + " " + r.pick(TARGETS) + ", " + edge + ", " + target;
             if (r.below(2)) line += ", " + std::string(r.pick(EDGES));
             lines.push_back(line);

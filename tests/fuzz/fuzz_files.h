@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,6 @@ void fuzz_files_reset();
 // [path], whatever [path] names: no case touches a file outside it.
 void* fuzz_files_open(const char* path, const char* mode);
 
-// A few lines of file and memory operations, deterministic in [seed].
-std::vector<std::string> fuzz_file_lines(uint64_t seed);
+// A few lines of file and memory operations, drawn with [next] (the
+// harness's generator, so a case stays deterministic in its seed).
+std::vector<std::string> fuzz_file_lines(const std::function<uint64_t()>& next);

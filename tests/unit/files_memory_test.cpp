@@ -49,6 +49,28 @@ struct FileOperations : StatementTest {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
+
+    // A fresh run state with the FILE f open on a file holding [text], the
+    // CHAR c, and the target t of [type], whose bytes are all 0x5A.
+    Variable* start_scan(const std::string& text, uint8_t type) {
+        write_scan_file(text);
+        in.release_run_state();
+        EXPECT_TRUE(in.initialize());
+        make("f", TYPE_FILE);
+        make("c", TYPE_CHAR);
+        Variable* target = make("t", type);
+        std::memset(target->data, 0x5A, element_size_table[type]);
+        EXPECT_EQ(run(op_file_open, 14, std::string("f,\"") + SCAN_FILE + "\",\"R\""), ERR_NONE);
+        return target;
+    }
+
+    // The code of the next character of f, or -1 at the end (status 999).
+    int next_char() {
+        EXPECT_EQ(run(op_file_read, 16, "f,c"), ERR_NONE);
+        if (status() == FILE_STATUS_NOTHING_READ) return -1;
+        EXPECT_EQ(status(), 0);
+        return resolve_name(&in, "c", nullptr, false)->data[0];
+    }
 };
 
 template <typename T>
@@ -84,24 +106,13 @@ TEST_F(FileOperations, TextReadsScanEachTypeAtItsOwnWidth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        write_scan_file(c.text);
-        in.release_run_state();
-        ASSERT_TRUE(in.initialize());
-        make("f", TYPE_FILE);
-        Variable* target = make("t", c.type);
-        Variable* ch = make("c", TYPE_CHAR);
-        std::memset(target->data, 0x5A, element_size_table[c.type]);
-        ASSERT_EQ(run(op_file_open, 14, std::string("f,\"") + SCAN_FILE + "\",\"R\""), ERR_NONE);
+        Variable* target = start_scan(c.text, c.type);
         EXPECT_EQ(run(op_file_read, 16, "f,t"), ERR_NONE);
         EXPECT_EQ(status(), c.status);
         uint64_t bits = 0;
         std::memcpy(&bits, target->data, element_size_table[c.type]);
         EXPECT_EQ(bits, c.bits);
-        EXPECT_EQ(run(op_file_read, 16, "f,c"), ERR_NONE);
-        EXPECT_EQ(c.next < 0 ? FILE_STATUS_NOTHING_READ : 0, status());
-        if (c.next >= 0) {
-            EXPECT_EQ(ch->data[0], c.next);
-        }
+        EXPECT_EQ(next_char(), c.next);
     }
 }
 
@@ -123,25 +134,14 @@ TEST_F(FileOperations, TextReadsOfFractionalNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        write_scan_file(c.text);
-        in.release_run_state();
-        ASSERT_TRUE(in.initialize());
-        make("f", TYPE_FILE);
-        Variable* d = make("d", TYPE_DOUBLE);
-        Variable* ch = make("c", TYPE_CHAR);
+        Variable* d = start_scan(c.text, TYPE_DOUBLE);
         double start = -7.0;
         std::memcpy(d->data, &start, sizeof start);
-        ASSERT_EQ(run(op_file_open, 14, std::string("f,\"") + SCAN_FILE + "\",\"R\""), ERR_NONE);
-        EXPECT_EQ(run(op_file_read, 16, "f,d"), ERR_NONE);
+        EXPECT_EQ(run(op_file_read, 16, "f,t"), ERR_NONE);
         double got = value_of<double>(d);
         EXPECT_EQ(got, c.expected);
         EXPECT_EQ(std::signbit(got), std::signbit(c.expected));
-        EXPECT_EQ(run(op_file_read, 16, "f,c"), ERR_NONE);
-        if (c.next >= 0) {
-            EXPECT_EQ(ch->data[0], c.next);
-        } else {
-            EXPECT_EQ(status(), FILE_STATUS_NOTHING_READ);
-        }
+        EXPECT_EQ(next_char(), c.next);
     }
 }
 
