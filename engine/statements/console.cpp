@@ -218,6 +218,14 @@ bool read_input_line(FILE* stream, char* line) {
     return true;
 }
 
+bool standard_input_ended_at_ctrl_z() {
+#if !defined(_WIN32)
+    return standard_input_ended;
+#else
+    return false;
+#endif
+}
+
 namespace {
 
 // strtol in base 0, clamped to the signed 32-bit range whatever the width

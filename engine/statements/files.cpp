@@ -101,6 +101,10 @@ struct TextReader {
 
 int text_get(TextReader& r) {
     if (r.stream->ended) return EOF;
+    if (r.file == stdin && !r.native && standard_input_ended_at_ctrl_z()) {
+        r.stream->ended = 1;  // INPUT already met the Ctrl-Z
+        return EOF;
+    }
     int c = std::getc(r.file);
     if (c == END_OF_TEXT && !r.native) {
         // The Ctrl-Z stays in the stream, so every later read of it ends too.
