@@ -50,6 +50,7 @@ Statement* block_transfer(Interpreter* in, Statement* st, bool get) {
     if (st->arg_count != 3 && st->arg_count != 4) return fail(in, ERR_ARGUMENT_COUNT);
     ArgValue value;
     if (!fetch_arg(in, &value, st, 0, TYPE_MEMORY)) return nullptr;
+    if (!value.data) return fail(in, ERR_WRONG_TYPE);
     unsigned char* address = address_at(value.data);
     if (!address) return st;  // no block: nothing to do, nothing reported
     if (!fetch_arg(in, &value, st, 1, FETCH_NUMBER)) return nullptr;
@@ -95,6 +96,7 @@ Statement* op_mem_alloc(Interpreter* in, Statement* st) {
     if (!fetch_arg(in, &value, st, 0, TYPE_MEMORY)) return nullptr;
     Variable* variable = value.variable;
     unsigned char* slot = value.data;
+    if (!variable || !slot) return fail(in, ERR_WRONG_TYPE);
     if (variable->read_only) return fail(in, ERR_READ_ONLY);
     if (!fetch_arg(in, &value, st, 1, FETCH_NUMBER)) return nullptr;
     const int64_t count = value.int_value;
@@ -131,6 +133,7 @@ Statement* op_mem_free(Interpreter* in, Statement* st) {
     if (st->arg_count != 1) return st;
     ArgValue value;
     if (!fetch_arg(in, &value, st, 0, TYPE_MEMORY)) return nullptr;
+    if (!value.variable || !value.data) return fail(in, ERR_WRONG_TYPE);
     if (value.variable->read_only) return fail(in, ERR_READ_ONLY);
     unsigned char* address = address_at(value.data);
     if (!address) return st;
