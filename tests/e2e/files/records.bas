@@ -67,3 +67,10 @@ PRINT "record beyond 2^31: ", PUT(b, 8421506, s), SEEK(b)
 SEEK b, 0
 PRINT FILE_STATUS
 CLOSE b
+' A MEMORY variable's record is its block: 6 bytes, record 2 at offset 6.
+DIM m : MEMORY
+MEMALLOC m, 6, 1
+OPEN b, "block.bin", "W"
+PUT b, 2, m
+PRINT "put a 6-byte block as record 2: ", SEEK(b)
+CLOSE b
