@@ -3,11 +3,14 @@
 #include "fuzz_files.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/statement_codes.h"
 #include "platform/platform.h"
@@ -51,10 +54,34 @@ const char* const NAMES[] = {"\"a.txt\"", "\"b.bin\"", "\"../outside\"", "\"\"",
 const char* const MODES[] = {"\"R\"", "\"W\"", "\"A\"", "\"w+\"", "\"x\"", "\"\"", "s", "\"append\""};
 
 
+const char SCRATCH_PREFIX[] = "fuzz-files-";
+
+void empty_directory(const std::string& dir) {
+    for (const char* name : FIXED_NAMES) std::remove((dir + "/" + name).c_str());
+}
+
+// A harness that died or ran over its time ended without removing its
+// scratch directory; the next one removes those of processes that are gone.
+void sweep_abandoned(const std::string& parent) {
+    DIR* d = opendir(parent.c_str());
+    if (!d) return;
+    const size_t prefix = sizeof SCRATCH_PREFIX - 1;
+    while (dirent* e = readdir(d)) {
+        if (std::strncmp(e->d_name, SCRATCH_PREFIX, prefix) != 0) continue;
+        long pid = std::strtol(e->d_name + prefix, nullptr, 10);
+        if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::string dir = parent + "/" + e->d_name;
+        empty_directory(dir);
+        rmdir(dir.c_str());
+    }
+    closedir(d);
+}
+
 }  // namespace
 
 bool fuzz_files_begin(const std::string& parent) {
-    std::string dir = parent + "/fuzz-files-" + std::to_string(getpid());
+    sweep_abandoned(parent);
+    std::string dir = parent + "/" + SCRATCH_PREFIX + std::to_string(getpid());
     mkdir(dir.c_str(), 0700);
     struct stat info;
     if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
@@ -65,8 +92,7 @@ bool fuzz_files_begin(const std::string& parent) {
 }
 
 void fuzz_files_reset() {
-    if (scratch.empty()) return;
-    for (const char* name : FIXED_NAMES) std::remove((scratch + "/" + name).c_str());
+    if (!scratch.empty()) empty_directory(scratch);
 }
 
 void fuzz_files_end() {
