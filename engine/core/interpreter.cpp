@@ -194,6 +194,7 @@ void Interpreter::release_run_state(const char* text) {
     anonymous.next = nullptr;
     live_release_all(&live_records);
     release_system_state(this);
+    stream_release_all(this);
     block_release_all(&blocks);
     system_stdout.prev = nullptr;
     system_stdout.next = &system_stdin;

@@ -12,6 +12,7 @@
 #include "core/statement.h"
 #include "core/text.h"
 #include "values/blocks.h"
+#include "values/streams.h"
 #include "values/types.h"
 
 struct Interpreter;
@@ -42,6 +43,10 @@ struct Interpreter {
     virtual void on_run_end();
     // Called once when a run starts, before line preparation.
     virtual void on_run_begin();
+    // Opens the file [path] names for op_file_open with the C library's
+    // [mode]; null when it cannot be opened. The robustness harness keeps
+    // it inside a scratch directory.
+    virtual void* open_stream(const char* path, const char* mode);
 
     // Allocates the run state (statements, output scratch, control stack,
     // system variables). A second call starts from a clean run state. False
@@ -107,6 +112,10 @@ struct Interpreter {
     // ended).
     ListingTable* listings = nullptr;
     uint32_t listing_status = 0;
+
+    // Files: the streams op_file_open opened (the file status itself is
+    // constants[FILE_STATUS_CONSTANT]).
+    StreamTable streams;
 
     PointerList scopes;              // the ScopeList: scopes saved by active calls
     NamedValueList named_values;

@@ -17,6 +17,10 @@ enum StatementCode : uint16_t {
     CODE_IF = 6,                     // a single-line IF, or opens a block IF
     CODE_END_IF = 7,                 // closes a block IF; only a scan partner
     CODE_GOTO = 13,                  // continues after a label
+    CODE_FILE_OPEN = 14,             // opens a FILE or BFILE
+    CODE_FILE_CLOSE = 15,            // closes a FILE or BFILE
+    CODE_FILE_READ = 16,             // reads values from a file
+    CODE_FILE_WRITE = 17,            // writes a line or raw values to a file
     CODE_ASSIGN = 20,                // an assignment; also what decoding gives a target = value line
     CODE_DECLARE = 21,               // declares names of one type
     CODE_END = 22,                   // ends the program
@@ -79,10 +83,18 @@ enum StatementCode : uint16_t {
     CODE_LOG = 111,                  // natural logarithm
     CODE_LOG10 = 112,                // base-10 logarithm
     CODE_SIGN = 113,                 // the sign of a number
+    CODE_FILE_EOF = 116,             // 16 at the end of a file
+    CODE_FILE_POSITION = 117,        // gives or sets a BFILE's byte position
+    CODE_FILE_GET_RECORD = 118,      // reads a numbered record of a BFILE
+    CODE_FILE_PUT_RECORD = 119,      // writes a numbered record of a BFILE
     CODE_CALL_FOREIGN = 120,         // calls a foreign routine; also what decoding gives a bare call of one
     CODE_UPPER = 121,                // a string in upper case
     CODE_LOWER = 122,                // a string in lower case
     CODE_CONST = 123,                // assigns values and makes their targets read-only
+    CODE_MEM_ALLOC = 142,            // allocates or resizes a MEMORY block
+    CODE_MEM_FREE = 143,             // frees a MEMORY block
+    CODE_MEM_GET = 144,              // copies a record of a block into a variable
+    CODE_MEM_PUT = 145,              // copies a variable into a record of a block
     CODE_PLAY_SOUND = 153,           // plays a sound file or block
     CODE_BIT_NOT = 154,              // bitwise complement
     CODE_DEFINE_CONSTANT = 155,      // sets a named value

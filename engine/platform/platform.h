@@ -112,14 +112,6 @@ size_t format_calendar_date(char* buffer, size_t capacity, const char* picture, 
 size_t format_date(char* buffer, size_t capacity, const char* picture);
 
 // ---------------------------------------------------------------------------
-// Open streams
-
-// The length in bytes of the file open in the C stream [stream], as the host
-// reports it for the stream's descriptor (data still in the stream's buffer
-// is not counted); 0 when the host cannot tell.
-int64_t stream_file_length(void* stream);
-
-// ---------------------------------------------------------------------------
 // Console and keyboard
 
 // Prepares the console for the run (on POSIX: remembers the terminal state so
@@ -229,6 +221,31 @@ DirectoryStep directory_next(DirectorySearch* search, char* name);
 
 // Ends a search and frees it; null is ignored.
 void directory_close(DirectorySearch* search);
+
+// ---------------------------------------------------------------------------
+// Streams of program files
+
+// Opens [path] with the C library's fopen [mode] ("r", "w+", "a+", "rb",
+// "wb+", "rb+"), large files included. A directory is never opened (Windows
+// refuses it itself). Returns the C library stream, or null on failure.
+void* stream_open(const char* path, const char* mode);
+
+// Positions [stream] at byte [offset] from the start. False when the host
+// refuses the position.
+bool stream_seek(void* stream, int64_t offset);
+
+// The byte position of [stream], or -1 when it cannot be had.
+int64_t stream_tell(void* stream);
+
+// True when the C library's own text mode reads CR LF as the newline and
+// stops at a Ctrl-Z (Windows); false where text streams are plain bytes
+// and the engine reads them that way itself (POSIX).
+bool text_mode_is_native();
+
+// The length in bytes of the file open in the C stream [stream], as the host
+// reports it for the stream's descriptor (data still in the stream's buffer
+// is not counted); 0 when the host cannot tell.
+int64_t stream_file_length(void* stream);
 
 // ---------------------------------------------------------------------------
 // Documents and sounds

@@ -19,6 +19,7 @@
 #include "expressions/arguments.h"
 #include "expressions/conversions.h"
 #include "platform/platform.h"
+#include "statements/files.h"
 #include "values/symbols.h"
 
 namespace {
@@ -148,20 +149,13 @@ Statement* op_print(Interpreter* in, Statement* st) {
             if (in->error_code == ERR_NONE) in->error_code = ERR_UNKNOWN_NAME;
             return nullptr;
         }
-        void* stream = nullptr;
         if (file->type != TYPE_FILE || !file->data) {
             in->error_code = ERR_WRONG_TYPE;
             return nullptr;
         }
-        std::memcpy(&stream, file->data, sizeof stream);
-        if (!stream) {
-            in->error_code = ERR_FILE_NOT_OPEN;
-            return nullptr;
-        }
         scratch[pos++] = '\n';
         scratch[pos] = '\0';
-        std::fputs(scratch + start, static_cast<FILE*>(stream));
-        return st;
+        return write_text_line(in, file, scratch + start) ? st : nullptr;
     }
     if (count == 0 || (!prompt && !last_empty)) scratch[pos++] = '\n';
     scratch[pos] = '\0';
@@ -223,6 +217,14 @@ bool read_input_line(FILE* stream, char* line) {
         }
     }
     return true;
+}
+
+bool standard_input_ended_at_ctrl_z() {
+#if !defined(_WIN32)
+    return standard_input_ended;
+#else
+    return false;
+#endif
 }
 
 namespace {

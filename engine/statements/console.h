@@ -36,6 +36,11 @@ size_t print_value_text(const ArgValue& value, int32_t precision, char* out, siz
 // before any character.
 bool read_input_line(FILE* stream, char* line);
 
+// True once read_input_line met a Ctrl-Z in standard input on a host whose
+// C library does not end text input there itself: the input has ended for
+// good, as it has on Windows.
+bool standard_input_ended_at_ctrl_z();
+
 // Stores the typed [line] into [target]'s current element by the target's
 // type. False with ErrorCode 14 when the type has no conversion.
 bool store_input_line(Interpreter* in, Variable* target, const char* line);

@@ -3,6 +3,7 @@
 # shows as a report instead of passing unnoticed.
 if(ENGINE_SANITIZE AND NOT WIN32)
   add_executable(fuzz_engine ${CMAKE_CURRENT_LIST_DIR}/fuzz_engine.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/fuzz_files.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/fuzz_functions.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/fuzz_system.cpp)
   target_link_libraries(fuzz_engine PRIVATE engine_lib)

@@ -31,6 +31,7 @@
 #include "fuzz_functions.h"
 #include "fuzz_random.h"
 #include "fuzz_system.h"
+#include "fuzz_files.h"
 #include "platform/platform.h"
 #include "values/symbols.h"
 
@@ -96,6 +97,7 @@ struct FuzzInterpreter : Interpreter {
             if (handlers[i]) handlers[i] = counting_operation;
         }
     }
+    void* open_stream(const char* path, const char* mode) override { return fuzz_files_open(path, mode); }
     // No error box: the code is kept for the summary.
     void on_run_end() override {
         final_error = error_code;
@@ -146,6 +148,7 @@ RunResult run_program(const std::string& image) {
     text[image.size()] = 0;
     executed = 0;
     exhausted = false;
+    fuzz_files_reset();
     FuzzInterpreter* in = new FuzzInterpreter;
     in->program = text;
     if (in->initialize()) {
@@ -403,6 +406,7 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
         switch (r.below(5)) {
         case 0: add = hostile_lines(r); break;
         case 1: add = {synthetic_line(r)}; break;
+        case 2: add = fuzz_file_lines([&r] { return r.next(); }); break;
         case 4: add = function_lines(r.next()); break;
         default:
             if (!corpus.lines.empty()) add = {corpus.lines[r.below(corpus.lines.size())]};
@@ -536,6 +540,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!fuzz_files_begin(out_dir)) {
+        std::fprintf(stderr, "fuzz: cannot make a scratch directory in %s\n", out_dir.c_str());
+        return 2;
+    }
     FILE* report = quiet_standard_streams();
     __sanitizer_set_death_callback(on_death);
     signal(SIGALRM, on_alarm);

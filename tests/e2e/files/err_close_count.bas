@@ -1,0 +1,2 @@
+DIM f : FILE
+CLOSE f, f

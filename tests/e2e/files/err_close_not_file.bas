@@ -1,0 +1,2 @@
+DIM s : STRING
+CLOSE s

@@ -1,0 +1,2 @@
+DIM f : FILE
+PRINT EOF(f)

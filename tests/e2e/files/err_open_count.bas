@@ -1,0 +1,2 @@
+DIM f : FILE
+OPEN f, "x.txt"

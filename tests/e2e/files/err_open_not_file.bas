@@ -1,0 +1,2 @@
+DIM i : INT
+OPEN i, "x.txt", "W"

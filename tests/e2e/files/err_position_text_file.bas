@@ -1,0 +1,3 @@
+DIM f : FILE
+OPEN f, "x.txt", "W"
+SEEK f

@@ -1,0 +1,3 @@
+DIM i : INT
+DIM s : STRING
+READ i, s

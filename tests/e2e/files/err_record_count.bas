@@ -1,0 +1,4 @@
+DIM b : BFILE
+DIM i : INT
+OPEN b, "x.bin", "W"
+GET b, 1

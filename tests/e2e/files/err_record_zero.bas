@@ -1,0 +1,4 @@
+DIM b : BFILE
+DIM i : INT
+OPEN b, "x.bin", "W"
+PUT b, 0, i

@@ -1,0 +1,2 @@
+DIM i : INT
+WRITE i, 1

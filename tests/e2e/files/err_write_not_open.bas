@@ -1,0 +1,3 @@
+DIM b : BFILE
+DIM i : INT
+WRITE b, i

@@ -1,0 +1,2 @@
+DIM m : MEMORY
+MEMALLOC m, 10

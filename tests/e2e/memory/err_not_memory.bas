@@ -1,0 +1,2 @@
+DIM v : INT
+MEMALLOC v, 10, 4

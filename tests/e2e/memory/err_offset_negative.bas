@@ -1,0 +1,4 @@
+DIM m : MEMORY
+DIM v : INT
+MEMALLOC m, 10, 4
+MEMGET m, 1, v, -1

@@ -1,0 +1,3 @@
+DIM m : MEMORY
+m = 4096
+MEMALLOC m, 10, 4
