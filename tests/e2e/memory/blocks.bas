@@ -44,7 +44,6 @@ MEMGET m, 25, v
 PRINT "new record 25: ", v
 MEMFREE m
 MEMFREE m
-MEMFREE m, 1
 v = 5
 MEMGET m, 1, v
 MEMPUT m, 1, v
