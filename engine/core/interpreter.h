@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/constant_table.h"
 #include "core/error_codes.h"
 #include "core/statement.h"
 #include "core/text.h"
@@ -25,7 +26,6 @@ struct ListingTable;
 using Operation = Statement* (*)(Interpreter* in, Statement* st);
 
 constexpr int HANDLER_SLOTS = 250;     // codes 0 to 249; slot 249 holds none
-constexpr int CONSTANT_COUNT = 498;    // built-in constants 0 to 497
 constexpr int FILE_STATUS_CONSTANT = 70;
 constexpr int CONTROL_STACK_SLOTS = 4096;
 constexpr uint32_t OUTPUT_SCRATCH_SIZE = 65535;
@@ -168,7 +168,6 @@ inline bool constant_value(const Interpreter* in, uint32_t index, uint32_t* valu
 // The operation table and the constant table, built whole once; the
 // interpreter copies them at construction.
 extern const Operation* const operation_table;  // HANDLER_SLOTS entries
-extern const int32_t constant_table[CONSTANT_COUNT];
 
 // Returns [st] untouched: the operation of every unbound code.
 Statement* op_no_operation(Interpreter* in, Statement* st);

@@ -1,6 +1,7 @@
 // The statement codes the engine refers to by number: the codes the
 // operation table binds, the partners and markers block scans look for, and
-// the tokens the engine writes or recognises inside argument text.
+// the tokens the engine writes or recognises inside argument text. The
+// packer's keyword table names its codes from here, so the two always agree.
 #pragma once
 
 #include <cstdint>
@@ -121,6 +122,10 @@ enum StatementCode : uint16_t {
     CODE_SET_IMPLICIT_DECLARE = 243, // switches implicit declaration on or off
 };
 
+// The two bytes after the lead byte of a token or a constant reference are
+// digits of the code or entry, 16 each, written as TOKEN_DIGIT plus the digit.
+constexpr unsigned char TOKEN_DIGIT = 0xE0;
+
 // The three bytes of the token of [code] as program lines hold them; the
 // inverse of token_code.
 struct StatementToken {
@@ -128,8 +133,15 @@ struct StatementToken {
 };
 
 constexpr StatementToken statement_token(uint16_t code) {
-    return {{TOKEN_BYTE, static_cast<unsigned char>(0xE0 + (code >> 4)),
-             static_cast<unsigned char>(0xE0 + (code & 15))}};
+    return {{TOKEN_BYTE, static_cast<unsigned char>(TOKEN_DIGIT + (code >> 4)),
+             static_cast<unsigned char>(TOKEN_DIGIT + (code & 15))}};
+}
+
+// The three bytes of a reference to constant table entry [index] (below
+// CONSTANT_COUNT); the inverse of constant_index.
+constexpr StatementToken constant_token(uint16_t index) {
+    return {{CONSTANT_BYTE, static_cast<unsigned char>(TOKEN_DIGIT + (index >> 4)),
+             static_cast<unsigned char>(TOKEN_DIGIT + (index & 15))}};
 }
 
 // True when [text] is the token of [code] and nothing after it.
