@@ -1,2 +1,0 @@
-DIM f : FILE
-CLOSE f, f

@@ -1,2 +1,0 @@
-DIM s : STRING
-CLOSE s

@@ -1,2 +1,0 @@
-DIM f : FILE
-PRINT EOF(f)

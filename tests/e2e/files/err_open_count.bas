@@ -1,2 +1,0 @@
-DIM f : FILE
-OPEN f, "x.txt"

@@ -1,2 +1,0 @@
-DIM i : INT
-OPEN i, "x.txt", "W"

@@ -1,3 +1,0 @@
-DIM b : BFILE
-OPEN b, "x.bin", "W"
-SEEK b, 1, 2

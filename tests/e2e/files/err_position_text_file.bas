@@ -1,3 +1,0 @@
-DIM f : FILE
-OPEN f, "x.txt", "W"
-SEEK f

@@ -1,3 +1,0 @@
-DIM i : INT
-DIM s : STRING
-READ i, s

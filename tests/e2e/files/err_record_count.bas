@@ -1,4 +1,0 @@
-DIM b : BFILE
-DIM i : INT
-OPEN b, "x.bin", "W"
-GET b, 1

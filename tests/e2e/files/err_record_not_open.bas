@@ -1,3 +1,0 @@
-DIM b : BFILE
-DIM i : INT
-GET b, 1, i

@@ -1,2 +1,0 @@
-DIM i : INT
-WRITE i, 1

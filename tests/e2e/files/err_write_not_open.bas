@@ -1,3 +1,0 @@
-DIM b : BFILE
-DIM i : INT
-WRITE b, i

@@ -1,2 +1,0 @@
-DIM m : MEMORY
-MEMALLOC m, 10

@@ -1,2 +1,0 @@
-DIM v : INT
-MEMALLOC v, 10, 4

@@ -1,4 +1,0 @@
-DIM m : MEMORY
-DIM v : INT
-MEMALLOC m, 10, 4
-MEMGET m, 1, v, -1

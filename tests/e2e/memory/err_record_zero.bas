@@ -1,4 +1,0 @@
-DIM m : MEMORY
-DIM v : INT
-MEMALLOC m, 10, 4
-MEMPUT m, 0, v

@@ -1,3 +1,0 @@
-DIM m : MEMORY
-m = 4096
-MEMALLOC m, 10, 4

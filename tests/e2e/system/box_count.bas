@@ -1,1 +1,0 @@
-MSGBOX 0, "text"

@@ -1,2 +1,0 @@
-MSGBOX 0, "shown", "still", "no number"
-PRINT "not reached"

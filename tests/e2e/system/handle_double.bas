@@ -1,1 +1,0 @@
-PRINT DIRNEXT$(1.5)

@@ -1,3 +1,0 @@
-DIM u : UINT
-u = 1
-PRINT DIRNEXT$(u)

@@ -1,3 +1,0 @@
-DIM s : STRING
-s = "kept"
-x$ = DIRNEXT$(0)

@@ -1,3 +1,0 @@
-DIM c : CHAR
-DIM s : STRING
-PRINT LOADRES(c, 10, s)

@@ -1,3 +1,0 @@
-PRINT NULL()
-PRINT NULL() + 1
-x = NULL(1)
