@@ -1,5 +1,6 @@
 # Registers this build's tests with ctest: the unit test binary as one test and
-# every end-to-end case under tests/e2e as one test each. The platform word in
+# every end-to-end case under tests/e2e (a file, or a row of a table) as one
+# test each. The platform word in
 # the test names says which build ran them: linux (native), windows (the
 # cross-built engine under Wine) or asan (the Linux build with sanitizers).
 #
@@ -94,6 +95,27 @@ if(NOT WIN32 AND NOT ENGINE_SANITIZE)
   set_tests_properties(harness.selftest PROPERTIES TIMEOUT 60)
 endif()
 
+# One end-to-end test, e2e.<platform>.<group>.<name>: run_case with the
+# arguments that name the case (CASE.bas, or --row NAME TABLE).
+function(engine_e2e_test group name)
+  set(test_name "e2e.${ENGINE_TEST_PLATFORM}.${group}.${name}")
+  add_test(NAME ${test_name}
+           COMMAND ${ENGINE_TEST_RUNNER}
+                   --platform ${ENGINE_PACK_TARGET}
+                   --pack "${ENGINE_PACK_ARG}"
+                   --engine $<TARGET_FILE:engine>
+                   --libs "${CMAKE_BINARY_DIR}"
+                   --work "${CMAKE_BINARY_DIR}/e2e/${group}/${name}"
+                   ${ARGN})
+  set_tests_properties(${test_name} PROPERTIES
+      TIMEOUT 60
+      LABELS "e2e;${ENGINE_TEST_PLATFORM};${group}"
+      ENVIRONMENT "${ENGINE_SANITIZER_ENV}")
+  if(WIN32)
+    set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
+endfunction()
+
 # End-to-end cases: tests/e2e/<group>/<case>.bas, optionally restricted to one
 # platform by <case>.platforms.
 file(GLOB_RECURSE ENGINE_E2E_CASES CONFIGURE_DEPENDS
@@ -114,26 +136,41 @@ foreach(case_path IN LISTS ENGINE_E2E_CASES)
       continue()
     endif()
   endif()
-  set(test_name "e2e.${ENGINE_TEST_PLATFORM}.${case_group}.${case_name}")
-  add_test(NAME ${test_name}
-           COMMAND ${ENGINE_TEST_RUNNER}
-                   --platform ${ENGINE_PACK_TARGET}
-                   --pack "${ENGINE_PACK_ARG}"
-                   --engine $<TARGET_FILE:engine>
-                   --libs "${CMAKE_BINARY_DIR}"
-                   --work "${CMAKE_BINARY_DIR}/e2e/${case_group}/${case_name}"
-                   "${case_path}")
-  set_tests_properties(${test_name} PROPERTIES
-      TIMEOUT 60
-      LABELS "e2e;${ENGINE_TEST_PLATFORM};${case_group}"
-      ENVIRONMENT "${ENGINE_SANITIZER_ENV}")
-  if(WIN32)
-    set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED wine)
+  engine_e2e_test(${case_group} ${case_name} "${case_path}")
+endforeach()
+
+# Tables of end-to-end cases: tests/e2e/<group>/*.table, one test per row,
+# named like a case of the group. table_rows lists the rows with their
+# platforms; the configuration runs again when a table changes.
+file(GLOB ENGINE_E2E_TABLES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/e2e/*/*.table")
+list(SORT ENGINE_E2E_TABLES)
+foreach(table IN LISTS ENGINE_E2E_TABLES)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${table}")
+  get_filename_component(table_dir "${table}" DIRECTORY)
+  get_filename_component(case_group "${table_dir}" NAME)
+  execute_process(COMMAND "${CMAKE_SOURCE_DIR}/tests/e2e/table_rows" --list "${table}"
+                  RESULT_VARIABLE table_result OUTPUT_VARIABLE table_rows ERROR_VARIABLE table_error)
+  if(NOT table_result EQUAL 0)
+    message(FATAL_ERROR "${table_error}")
   endif()
+  string(REGEX REPLACE "\n$" "" table_rows "${table_rows}")
+  string(REPLACE "\n" ";" table_rows "${table_rows}")
+  foreach(table_row IN LISTS table_rows)
+    string(REPLACE " " ";" table_row "${table_row}")
+    list(GET table_row 0 row_name)
+    list(GET table_row 1 row_platforms)
+    if(NOT row_platforms STREQUAL "all" AND NOT row_platforms STREQUAL ENGINE_PACK_TARGET)
+      continue()
+    endif()
+    engine_e2e_test(${case_group} ${row_name} --row ${row_name} "${table}")
+  endforeach()
 endforeach()
 
 # The examples of docs/language.md, run and compared with what the document shows.
 include(${CMAKE_SOURCE_DIR}/tests/docs/docs_tests.cmake)
+
+# Operating-system services observed for real.
+include(${CMAKE_SOURCE_DIR}/tests/system/system_tests.cmake)
 
 # The packer's extra resources, looked up through Wine's resource API.
 include(${CMAKE_SOURCE_DIR}/tests/tools/resources/resources.cmake)

@@ -2,7 +2,7 @@
 // programming interface (window styles, messages, notification and key
 // codes); the engine gives none a meaning beyond its number except entry
 // 70, the file status.
-#include "core/interpreter.h"
+#include "core/constant_table.h"
 
 const int32_t constant_table[CONSTANT_COUNT] = {
     /*   0 */ 0, 0, 0, 0, 0, 0x20000, 9, 2, 3, 0,

@@ -306,7 +306,6 @@ void free_statement(Statement* st) {
 
 bool decode_statement(Interpreter* in, Statement* st, char* line) {
     st->result_type = NO_RESULT;
-    st->file_output = 0;
     if (static_cast<unsigned char>(line[0]) == TOKEN_BYTE) return decode_token_line(in, st, line);
     if (char* equals = std::strchr(line, '=')) return decode_assignment(st, line, equals);
     return decode_call(in, st, line);

@@ -8,6 +8,7 @@
 
 #include "functions/random.h"
 #include "platform/platform.h"
+#include "statements/system.h"
 #include "values/declarations.h"
 #include "values/scopes.h"
 #include "values/symbols.h"
@@ -216,6 +217,8 @@ void Interpreter::release_run_state(const char* text) {
     release_variables(this, &anonymous, false);
     anonymous.next = nullptr;
     live_release_all(&live_records);
+    release_system_state(this);
+    stream_release_all(this);
     block_release_all(&blocks);
     system_stdout.prev = nullptr;
     system_stdout.next = &system_stdin;

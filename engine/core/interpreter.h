@@ -8,14 +8,17 @@
 
 #include <cstdint>
 
+#include "core/constant_table.h"
 #include "core/error_codes.h"
 #include "core/statement.h"
 #include "core/text.h"
 #include "values/blocks.h"
+#include "values/streams.h"
 #include "values/types.h"
 
 struct Interpreter;
 struct RecordType;
+struct ListingTable;
 
 // Every operation: takes the interpreter and the decoded statement, returns
 // the statement it completed (its own; a single-line IF, the one embedded in
@@ -33,7 +36,6 @@ struct RecordType;
 using Operation = Statement* (*)(Interpreter* in, Statement* st);
 
 constexpr int HANDLER_SLOTS = 250;     // codes 0 to 249; slot 249 holds none
-constexpr int CONSTANT_COUNT = 498;    // built-in constants 0 to 497
 constexpr int FILE_STATUS_CONSTANT = 70;
 constexpr int CONTROL_STACK_SLOTS = 4096;
 constexpr uint32_t OUTPUT_SCRATCH_SIZE = 65535;
@@ -52,6 +54,10 @@ struct Interpreter {
     virtual void on_run_end();
     // Called once when a run starts, before line preparation.
     virtual void on_run_begin();
+    // Opens the file [path] names for op_file_open with the C library's
+    // [mode]; null when it cannot be opened. The robustness harness keeps
+    // it inside a scratch directory.
+    virtual void* open_stream(const char* path, const char* mode);
 
     // Allocates the run state (statements, output scratch, control stack,
     // system variables). A second call starts from a clean run state. False
@@ -107,6 +113,17 @@ struct Interpreter {
     // belong to no scope and are released with the run state.
     LiveRecords live_records;
     Variable anonymous;
+
+    // Operating-system services: the directory listings the program holds
+    // (made at its first listing, freed with the run state) and the listing
+    // status they all share (0 clear, 18 a search ran out, 123 a listing
+    // ended).
+    ListingTable* listings = nullptr;
+    uint32_t listing_status = 0;
+
+    // Files: the streams op_file_open opened (the file status itself is
+    // constants[FILE_STATUS_CONSTANT]).
+    StreamTable streams;
 
     PointerList scopes;              // the ScopeList: scopes saved by active calls
     NamedValueList named_values;
@@ -193,7 +210,6 @@ inline bool constant_value(const Interpreter* in, uint32_t index, uint32_t* valu
 // The operation table and the constant table, built whole once; the
 // interpreter copies them at construction.
 extern const Operation* const operation_table;  // HANDLER_SLOTS entries
-extern const int32_t constant_table[CONSTANT_COUNT];
 
 // Returns [st] untouched: the operation of every unbound code.
 Statement* op_no_operation(Interpreter* in, Statement* st);

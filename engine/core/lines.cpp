@@ -142,7 +142,6 @@ bool Interpreter::scan_labels() {
         scan->raw_text = name;
         scan->arg_count = 1;
         scan->result_type = NO_RESULT;
-        scan->file_output = 0;
         bounded_copy(scan->args[0], name, ARG_TEXT_MAX);
         scan->kinds[0] = ARG_NAME;
         error_code = ERR_NONE;

@@ -12,6 +12,8 @@
 #include "functions/math.h"
 #include "functions/strings.h"
 #include "statements/console.h"
+#include "statements/files.h"
+#include "statements/memory.h"
 #include "statements/system.h"
 #include "values/declarations.h"
 
@@ -109,6 +111,32 @@ constexpr Binding bindings[] = {
     {CODE_NEW, op_new},
     {CODE_DELETE, op_delete},
     {CODE_FREE, op_free},
+    {CODE_SHELL_OPEN, op_shell_open},
+    {CODE_PLAY_SOUND, op_play_sound},
+    {CODE_DEFINE_CONSTANT, op_define_constant},
+    {CODE_MESSAGE_BOX, op_message_box},
+    {CODE_ENGINE_DIR, op_engine_dir},
+    {CODE_COPY_FILE, op_copy_file},
+    {CODE_DELETE_FILE, op_delete_file},
+    {CODE_MAKE_DIR, op_make_dir},
+    {CODE_REMOVE_DIR, op_remove_dir},
+    {CODE_DIR_OPEN, op_dir_open},
+    {CODE_DIR_NEXT, op_dir_next},
+    {CODE_DIR_CLOSE, op_dir_close},
+    {CODE_CONSTANT_ZERO, op_constant_zero},
+    {CODE_LOAD_RESOURCE, op_load_resource},
+    {CODE_FILE_OPEN, op_file_open},
+    {CODE_FILE_CLOSE, op_file_close},
+    {CODE_FILE_READ, op_file_read},
+    {CODE_FILE_WRITE, op_file_write},
+    {CODE_FILE_EOF, op_file_eof},
+    {CODE_FILE_POSITION, op_file_position},
+    {CODE_FILE_GET_RECORD, op_file_get_record},
+    {CODE_FILE_PUT_RECORD, op_file_put_record},
+    {CODE_MEM_ALLOC, op_mem_alloc},
+    {CODE_MEM_FREE, op_mem_free},
+    {CODE_MEM_GET, op_mem_get},
+    {CODE_MEM_PUT, op_mem_put},
 };
 
 struct Table {

@@ -43,7 +43,6 @@ struct Statement {
 
     // One execution.
     int32_t result_type;            // TypeCode produced, or NO_RESULT; reset by every decode
-    uint32_t file_output;           // set by the file-write operation before printing
     char* literal_block;            // 256 x n bytes: fetched string literal i, terminated, in buffer i
 };
 

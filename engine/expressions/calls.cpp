@@ -28,7 +28,6 @@ void set_argument_text(char* buffer, const char* text, uint32_t length) {
 int build_call(Interpreter* in, const char* token, const char* markers,
                const ExpressionTemporaries* temps, Statement* st) {
     st->result_type = NO_RESULT;
-    st->file_output = 0;
     int arg = 0;
     if (static_cast<unsigned char>(token[0]) == TOKEN_BYTE) {
         if (markers - token < 3) {

@@ -10,6 +10,7 @@
 #include "core/interpreter.h"
 #include "support/program.h"
 #include "values/liveness.h"
+#include "values/streams.h"
 #include "values/symbols.h"
 
 namespace {
@@ -151,11 +152,14 @@ TEST_F(Lifetime, RemovalLeavesStreamsAndBlocksAlone) {
     Variable* f = create_variable(&in, "f", TYPE_FILE, 1, nullptr);
     ASSERT_NE(f, nullptr);
     std::memcpy(f->data, &stream, sizeof stream);
-    f->owned_handle = stream;
+    ASSERT_NE(stream_add(&in, stream, f, false), nullptr);
     ASSERT_TRUE(remove_variable(&in, "f", nullptr));
+    OpenStream* kept = stream_find(&in, stream);
+    ASSERT_NE(kept, nullptr);  // still open, and closed at teardown
+    EXPECT_EQ(kept->owner, nullptr);
     EXPECT_GE(std::fputs("still open", stream), 0);
     EXPECT_EQ(std::fflush(stream), 0);
-    std::fclose(stream);
+    EXPECT_TRUE(stream_close(&in, kept));
     std::remove(path);
 
     unsigned char* block = block_allocate(&in.blocks, 16);
@@ -163,7 +167,6 @@ TEST_F(Lifetime, RemovalLeavesStreamsAndBlocksAlone) {
     Variable* m = create_variable(&in, "m", TYPE_MEMORY, 1, nullptr);
     ASSERT_NE(m, nullptr);
     std::memcpy(m->data, &block, sizeof block);
-    m->owned_handle = block;
     m->recorded_size = 16;
     ASSERT_TRUE(remove_variable(&in, "m", nullptr));
     ASSERT_NE(block_find(&in.blocks, block), nullptr);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "values/liveness.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +14,8 @@
 #include "functions/strings.h"
 #include "platform/platform.h"
 #include "support/program.h"
+#include "values/liveness.h"
+#include "values/streams.h"
 #include "values/symbols.h"
 
 namespace {
@@ -266,13 +266,12 @@ TEST_F(FunctionTest, SizeOfAnOpenFileAndARecord) {
     // A stream the engine did not open itself is no open file.
     EXPECT_EQ(call(CODE_SIZE_OF, "f"), nullptr);
     EXPECT_EQ(in.error_code, ERR_FILE_NOT_OPEN);
-    file->owned_handle = f;
+    OpenStream* open = stream_add(&in, f, file, false);
+    ASSERT_NE(open, nullptr);
     ASSERT_NE(call(CODE_SIZE_OF, "f"), nullptr);
     EXPECT_EQ(integer(), 10);
-    store_value<FILE*>(file->data, nullptr);
-    file->owned_handle = nullptr;
-    std::fclose(f);
-    EXPECT_EQ(call(CODE_SIZE_OF, "f"), nullptr);
+    EXPECT_TRUE(stream_close(&in, open));
+    EXPECT_EQ(call(CODE_SIZE_OF, "f"), nullptr);  // the word now names a closed stream
     EXPECT_EQ(in.error_code, ERR_FILE_NOT_OPEN);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "values/streams.h"
 #include "core/statement.h"
 #include "expressions/arguments.h"
 #include "expressions/conversions.h"
@@ -68,11 +69,12 @@ bool open_file_length(Interpreter* in, const ArgValue& v, int64_t* length) {
     void* stream = nullptr;
     if (file && file->data) std::memcpy(&stream, file->data, sizeof stream);
     // A number the program assigned is no stream: only the engine's own count.
-    if (!stream || !file || !(file->builtin || stream == file->owned_handle)) {
+    OpenStream* open = stream_find(in, stream);
+    if (!open) {
         in->error_code = ERR_FILE_NOT_OPEN;
         return false;
     }
-    *length = platform::stream_file_length(stream);
+    *length = platform::stream_file_length(open->file);
     return true;
 }
 

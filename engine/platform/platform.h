@@ -56,9 +56,19 @@ void run_with_stack(uint32_t bytes, void (*body)(void*), void* context);
 
 constexpr uint32_t MESSAGE_ICON_ERROR = 0x10;  // the host's error icon style
 
+// Button identifiers a box returns.
+enum MessageButton : int {
+    BUTTON_OK = 1, BUTTON_CANCEL = 2, BUTTON_ABORT = 3, BUTTON_RETRY = 4, BUTTON_IGNORE = 5,
+    BUTTON_YES = 6, BUTTON_NO = 7, BUTTON_TRY_AGAIN = 10, BUTTON_CONTINUE = 11,
+};
+
 // Shows a modal message box with [text], [caption] and [style] (the Windows
-// style bits). Returns the button the user chose (1 for OK). On POSIX there is
-// no box: "caption: text" and a newline go to standard error, and 1 is returned.
+// style bits: buttons in bits 0-3, default button in bits 8-11) and returns
+// the identifier of the button chosen, 0 when no box could be shown. On
+// POSIX there is no box: "caption: text" and a newline go to standard error;
+// when standard input is a terminal and the box has more than an OK button,
+// the user answers there (a button's name or the start of it; an empty line
+// takes the default), otherwise the default button is the answer.
 int message_box(const char* text, const char* caption, uint32_t style);
 
 // ---------------------------------------------------------------------------
@@ -100,14 +110,6 @@ size_t format_calendar_date(char* buffer, size_t capacity, const char* picture, 
 
 // As format_calendar_date for the current local date.
 size_t format_date(char* buffer, size_t capacity, const char* picture);
-
-// ---------------------------------------------------------------------------
-// Open streams
-
-// The length in bytes of the file open in the C stream [stream], as the host
-// reports it for the stream's descriptor (data still in the stream's buffer
-// is not counted); 0 when the host cannot tell.
-int64_t stream_file_length(void* stream);
 
 // ---------------------------------------------------------------------------
 // Console and keyboard
@@ -170,37 +172,134 @@ size_t decode_terminal_key(const unsigned char* bytes, size_t length, KeyEvent* 
 
 // ---------------------------------------------------------------------------
 // File system
+//
+// Names are the program's: on POSIX a backslash is a path separator as on
+// Windows, and the calls keep the Windows meanings. Each returns true on
+// success.
 
-// Each returns true on success. The host's last-error value tells why not.
+// Copies the file [from] to [to]; with [fail_if_exists] an existing [to] is
+// left alone and the copy fails. A file is never copied onto itself.
 bool copy_file(const char* from, const char* to, bool fail_if_exists);
+// Deletes the file [path] (never a directory).
 bool delete_file(const char* path);
+// Creates the directory [path]; its parent must exist.
 bool make_directory(const char* path);
+// Removes the directory [path], which must be empty.
 bool remove_directory(const char* path);
 
-uint32_t last_error();
-void set_last_error(uint32_t code);
+// Longest full path a listing pattern may have, terminator excluded.
+constexpr size_t FULL_PATH_MAX = 259;
+// Capacity of an entry name buffer of a directory search.
+constexpr size_t ENTRY_NAME_SIZE = 260;
 
-// Directory search over a wildcard pattern ("dir\\*.txt").
+// Windows error codes the listing status takes.
+constexpr uint32_t STATUS_FILE_NOT_FOUND = 2;
+constexpr uint32_t STATUS_PATH_NOT_FOUND = 3;
+constexpr uint32_t STATUS_NO_MORE_FILES = 18;
+
+// True when the full path of [path] (made absolute against the current
+// directory) has at most FULL_PATH_MAX characters.
+bool full_path_fits(const char* path);
+
+// A directory search over a wildcard pattern ("dir\\*.txt": * any run of
+// characters, ? one character, without regard to case; "." and ".." are
+// entries like any other).
 struct DirectorySearch;
 
-// Starts a search; on success returns the search and writes the first entry's
-// name into [name]; null when nothing matches.
-DirectorySearch* directory_open(const char* pattern, char* name, size_t capacity);
-// Writes the next entry's name; false when there is none left.
-bool directory_next(DirectorySearch* search, char* name, size_t capacity);
-// Ends a search; null is ignored.
+// Starts a search; on success returns it with the first entry's bare name
+// in [name] (ENTRY_NAME_SIZE bytes). Null when nothing matches or the
+// directory cannot be read, with the Windows error code in [*error]. The
+// caller ends the search with directory_close.
+DirectorySearch* directory_open(const char* pattern, char* name, uint32_t* error);
+
+enum DirectoryStep { DIRECTORY_ENTRY, DIRECTORY_END, DIRECTORY_FAILED };
+
+// Writes the next entry's name into [name] (ENTRY_NAME_SIZE bytes):
+// DIRECTORY_ENTRY; DIRECTORY_END when there is none left, DIRECTORY_FAILED
+// when the search cannot go on ([name] untouched in both).
+DirectoryStep directory_next(DirectorySearch* search, char* name);
+
+// Ends a search and frees it; null is ignored.
 void directory_close(DirectorySearch* search);
+
+// ---------------------------------------------------------------------------
+// Streams of program files
+
+// Opens [path] with the C library's fopen [mode] ("r", "w+", "a+", "rb",
+// "wb+", "rb+"), large files included. A directory is never opened (Windows
+// refuses it itself). Returns the C library stream, or null on failure.
+void* stream_open(const char* path, const char* mode);
+
+// Positions [stream] at byte [offset] from the start. False when the host
+// refuses the position.
+bool stream_seek(void* stream, int64_t offset);
+
+// The byte position of [stream], or -1 when it cannot be had.
+int64_t stream_tell(void* stream);
+
+// True when the C library's own text mode reads CR LF as the newline and
+// stops at a Ctrl-Z (Windows); false where text streams are plain bytes
+// and the engine reads them that way itself (POSIX).
+bool text_mode_is_native();
+
+// The length in bytes of the file open in the C stream [stream], as the host
+// reports it for the stream's descriptor (data still in the stream's buffer
+// is not counted); 0 when the host cannot tell.
+int64_t stream_file_length(void* stream);
 
 // ---------------------------------------------------------------------------
 // Documents and sounds
 
-// Opens [document] with the host's "open" action. Returns a value above 32 on
-// success, as the Windows shell does.
-int32_t shell_open(const char* document);
+// Opens [document] with the host's "open" action and [parameters] (null:
+// none). True when it was started. Windows: the shell's registered
+// application. POSIX: an executable file is started itself with the
+// parameters as its arguments (split at blanks outside double quotes);
+// anything else goes to the desktop's opener (xdg-open), started without a
+// shell. False when the opener cannot be started or reports failure within
+// a short wait; an opener still running then is left running.
+bool shell_open(const char* document, const char* parameters);
 
-// Plays the sound file [file] with the Windows sound flags [flags]. Returns
-// true when it started.
-bool play_sound(const char* file, uint32_t flags);
+// Windows sound flags the engine looks at.
+constexpr uint32_t SOUND_ASYNC = 0x1;
+constexpr uint32_t SOUND_NODEFAULT = 0x2;
+constexpr uint32_t SOUND_MEMORY = 0x4;
+constexpr uint32_t SOUND_LOOP = 0x8;
+constexpr uint32_t SOUND_NOSTOP = 0x10;
+constexpr uint32_t SOUND_FILENAME = 0x20000;
+
+// Plays a sound with the Windows flags [flags]: with SOUND_MEMORY, [sound]
+// is a complete WAV image of [size] bytes (already checked to hold its own
+// sizes), copied before the call returns, so the caller may free it at
+// once; otherwise [sound] is a file name. A null [sound] stops the sound
+// playing. SOUND_ASYNC returns at once, SOUND_LOOP (with SOUND_ASYNC)
+// repeats until the next sound, SOUND_NOSTOP leaves a playing sound alone
+// and plays nothing. POSIX: PCM WAV through ALSA's libasound, loaded when
+// first needed; without it, or without a device, nothing is played. Returns
+// true when the sound started.
+bool play_sound(const void* sound, uint32_t size, uint32_t flags);
+
+// Stops any sound and frees what it was played from. Called when the run
+// state is released.
+void stop_sound();
+
+// ---------------------------------------------------------------------------
+// Test hooks
+//
+// Stand-ins a test harness puts in place of the services that would start a
+// program, play a sound or wait for a user, a filter on every name the
+// file-system services are given (a refused name fails like a missing
+// file), and resources of its own. Null members keep the host's own
+// service. Never set by the engine.
+struct ServiceHooks {
+    bool (*shell_open)(const char* document, const char* parameters);
+    bool (*play_sound)(const void* sound, uint32_t size, uint32_t flags);
+    int (*message_box)(const char* text, const char* caption, uint32_t style);
+    bool (*allow_path)(const char* path);
+    bool (*find_resource)(ResourceId name, ResourceId type, ResourceView* out);
+};
+
+// Puts [hooks] in place (copied); null puts the host's services back.
+void set_service_hooks(const ServiceHooks* hooks);
 
 // ---------------------------------------------------------------------------
 // Dynamic libraries and foreign calls

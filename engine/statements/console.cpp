@@ -19,6 +19,7 @@
 #include "expressions/arguments.h"
 #include "expressions/conversions.h"
 #include "platform/platform.h"
+#include "statements/files.h"
 #include "values/symbols.h"
 
 namespace {
@@ -113,17 +114,13 @@ size_t print_value_text(const ArgValue& value, int32_t precision, char* out, siz
     }
 }
 
-namespace {
-
-// Prints the first [count] arguments of [st] as one line. A [prompt] keeps
-// the cursor on the line: no newline follows it.
-Statement* print_arguments(Interpreter* in, Statement* st, int count, bool prompt) {
+Statement* print_line(Interpreter* in, Statement* st, int count, PrintTo to) {
     if (!in->output_scratch) {
         in->error_code = ERR_NO_MEMORY;
         return nullptr;
     }
-    // Read before any argument runs code that could reuse the statement.
-    const bool to_file = st->file_output != 0;
+    const bool to_file = to == PrintTo::FILE;
+    const bool prompt = to == PrintTo::PROMPT;
     const bool last_empty = count > 0 && arg_is_empty(st, count - 1);
 
     const uint32_t start = in->output_used < LINE_TEXT_LIMIT ? in->output_used : LINE_TEXT_LIMIT;
@@ -144,26 +141,18 @@ Statement* print_arguments(Interpreter* in, Statement* st, int count, bool promp
     in->output_used = start;
 
     if (to_file) {
-        st->file_output = 0;
         Variable* file = resolve_name(in, skip_blanks(st->args[0]), nullptr, false);
         if (!file) {
             if (in->error_code == ERR_NONE) in->error_code = ERR_UNKNOWN_NAME;
             return nullptr;
         }
-        void* stream = nullptr;
         if (file->type != TYPE_FILE || !file->data) {
             in->error_code = ERR_WRONG_TYPE;
             return nullptr;
         }
-        std::memcpy(&stream, file->data, sizeof stream);
-        if (!stream) {
-            in->error_code = ERR_FILE_NOT_OPEN;
-            return nullptr;
-        }
         scratch[pos++] = '\n';
         scratch[pos] = '\0';
-        std::fputs(scratch + start, static_cast<FILE*>(stream));
-        return st;
+        return write_text_line(in, file, scratch + start) ? st : nullptr;
     }
     if (count == 0 || (!prompt && !last_empty)) scratch[pos++] = '\n';
     scratch[pos] = '\0';
@@ -171,9 +160,7 @@ Statement* print_arguments(Interpreter* in, Statement* st, int count, bool promp
     return st;
 }
 
-}  // namespace
-
-Statement* op_print(Interpreter* in, Statement* st) { return print_arguments(in, st, st->arg_count, false); }
+Statement* op_print(Interpreter* in, Statement* st) { return print_line(in, st, st->arg_count, PrintTo::CONSOLE); }
 
 #if !defined(_WIN32)
 namespace {
@@ -229,6 +216,14 @@ bool read_input_line(FILE* stream, char* line) {
         }
     }
     return true;
+}
+
+bool standard_input_ended_at_ctrl_z() {
+#if !defined(_WIN32)
+    return standard_input_ended;
+#else
+    return false;
+#endif
 }
 
 namespace {
@@ -315,7 +310,7 @@ Statement* op_input(Interpreter* in, Statement* st) {
             in->error_code = ERR_ARGUMENT_COUNT;
             return nullptr;
         }
-        if (!print_arguments(in, st, 1, true)) return nullptr;
+        if (!print_line(in, st, 1, PrintTo::PROMPT)) return nullptr;
         target_index = 1;
     }
     Variable* target = resolve_name(in, skip_blanks(st->args[target_index]), nullptr, false);

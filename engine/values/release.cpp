@@ -1,6 +1,5 @@
 // Releasing chains of variables: at teardown, when a subroutine returns and
 // when variables are removed.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,43 +22,19 @@ unsigned char* element_at(const Variable* v, uint32_t i, uint32_t unit) {
     return start ? start + static_cast<size_t>(i) * unit : nullptr;
 }
 
-// Closes or frees the handle the engine put into [v] itself. A number the
-// program assigned to a handle variable never equals owned_handle, so it is
-// left alone; so is a copy of another variable's handle.
-void release_owned_handle(Variable* v, bool is_stream) {
-    if (!v->owned_handle || v->count == 0) return;
-    uint32_t n = element_count(v);
-    for (uint32_t i = 0; i < n; ++i) {
-        unsigned char* slot = element_at(v, i, sizeof(void*));
-        if (!slot) return;
-        void* handle;
-        std::memcpy(&handle, slot, sizeof handle);
-        if (handle != v->owned_handle) continue;
-        if (is_stream) std::fclose(static_cast<FILE*>(handle));
-        else std::free(handle);
-        handle = nullptr;
-        std::memcpy(slot, &handle, sizeof handle);
-        v->owned_handle = nullptr;
-        return;
-    }
-}
-
 // The contents pass for one record: what its storage refers to, not the
 // storage itself.
 void release_contents(Interpreter* in, Variable* v) {
     switch (v->type) {
     case TYPE_FILE:
-        if (!v->builtin && !v->no_release && !v->borrowed) release_owned_handle(v, true);
-        break;
     case TYPE_BFILE:
-        if (!v->no_release && !v->borrowed) release_owned_handle(v, true);
+        // Parameter lists, per-call copies and borrowed storage leave their
+        // streams to teardown; a built-in record lasts as long as the
+        // interpreter, so its streams wait for teardown as well.
+        if (!v->builtin) stream_release_owned(in, v, !v->no_release && !v->borrowed);
         break;
-    case TYPE_MEMORY:
-        if (!v->no_release && !v->borrowed) {
-            release_owned_handle(v, false);
-            if (!v->owned_handle) v->recorded_size = 0;
-        }
-        break;
+    // A MEMORY variable holds only an address: the block belongs to the
+    // interpreter's block table, which frees it with the run state.
     case TYPE_USER_0: {
         if (v->no_release || v->borrowed || v->count == 0) break;
         uint32_t n = element_count(v);

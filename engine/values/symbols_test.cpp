@@ -455,7 +455,7 @@ TEST_F(Symbols, TeardownClosesAndFreesOnlyWhatTheEngineObtained) {
     FILE* stream = std::tmpfile();
     ASSERT_NE(stream, nullptr);
     std::memcpy(owned_file->data, &stream, sizeof stream);
-    owned_file->owned_handle = stream;
+    ASSERT_NE(stream_add(&in, stream, owned_file, false), nullptr);
 #ifndef _WIN32
     int fd = fileno(stream);
 #endif
@@ -467,24 +467,27 @@ TEST_F(Symbols, TeardownClosesAndFreesOnlyWhatTheEngineObtained) {
         void* number = reinterpret_cast<void*>(static_cast<uintptr_t>(0x1234));
         std::memcpy(v->data, &number, sizeof number);
     }
-    // A handle that was replaced by a number after the engine opened it.
+    // A block whose address was replaced by a number: still freed, by the
+    // block table, so the leak check stays quiet.
     Variable* replaced = make("replaced", TYPE_MEMORY);
-    void* block = std::malloc(16);
-    replaced->owned_handle = block;
+    ASSERT_NE(block_allocate(&in.blocks, 16), nullptr);
     void* number = reinterpret_cast<void*>(static_cast<uintptr_t>(77));
     std::memcpy(replaced->data, &number, sizeof number);
-    std::free(block);
-    // An owned block: freed by teardown, so the leak check stays quiet.
-    Variable* owned_memory = make("owned_memory", TYPE_MEMORY);
-    void* owned = std::malloc(64);
-    std::memcpy(owned_memory->data, &owned, sizeof owned);
-    owned_memory->owned_handle = owned;
-    owned_memory->recorded_size = 64;
+    // A block held by two variables is freed once.
+    unsigned char* shared = block_allocate(&in.blocks, 64);
+    ASSERT_NE(shared, nullptr);
+    for (const char* name : {"holder1", "holder2"}) {
+        Variable* v = make(name, TYPE_MEMORY);
+        std::memcpy(v->data, &shared, sizeof shared);
+        v->recorded_size = 64;
+    }
 
     in.release_run_state();
 #ifndef _WIN32
     EXPECT_EQ(fcntl(fd, F_GETFD), -1);
 #endif
+    EXPECT_EQ(in.streams.count, 0u);
+    EXPECT_EQ(in.blocks.count, 0u);
     EXPECT_EQ(in.decimal_prec.next, nullptr);
     EXPECT_EQ(in.system_stdin.next, &in.decimal_prec);
     ASSERT_TRUE(in.initialize());

@@ -88,11 +88,6 @@ struct Variable {
     uint32_t cdecl_call;    // foreign routine: the caller removes the arguments
     char library_file[80];  // foreign routine: the library file name
     int32_t dims[MAX_DIMENSIONS];  // sizes of up to three dimensions; 0 = absent
-    // FILE, BFILE, MEMORY: the stream or block the engine itself opened or
-    // allocated into this variable's storage. Teardown closes or frees the
-    // stored handle only when it is still this one, so a number the program
-    // assigned is never taken for a handle.
-    void* owned_handle;
     RecordId id;         // its identity among the live records (values/liveness.h)
     RecordId target_id;  // POINTER: the identity of [target] when it was designated
     RecordId lender_id;  // borrowed: the identity of the record that owns the storage

@@ -3,13 +3,16 @@
 # shows as a report instead of passing unnoticed.
 if(ENGINE_SANITIZE AND NOT WIN32)
   add_executable(fuzz_engine ${CMAKE_CURRENT_LIST_DIR}/fuzz_engine.cpp
-                             ${CMAKE_CURRENT_LIST_DIR}/fuzz_functions.cpp)
+                             ${CMAKE_CURRENT_LIST_DIR}/fuzz_files.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/fuzz_functions.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/fuzz_system.cpp)
   target_link_libraries(fuzz_engine PRIVATE engine_lib)
 
   # The corpus: every end-to-end case, example and seed program, tokenised,
   # and the seeds written directly in tokenised form.
   file(GLOB_RECURSE FUZZ_SEED_SOURCES CONFIGURE_DEPENDS
        "${CMAKE_SOURCE_DIR}/tests/e2e/*.bas"
+       "${CMAKE_SOURCE_DIR}/tests/e2e/*.table"
        "${CMAKE_SOURCE_DIR}/examples/*.bas"
        "${CMAKE_CURRENT_LIST_DIR}/seeds/*.bas"
        "${CMAKE_CURRENT_LIST_DIR}/seeds/*.bin")
@@ -21,6 +24,7 @@ if(ENGINE_SANITIZE AND NOT WIN32)
             -P ${CMAKE_CURRENT_LIST_DIR}/tokenize_corpus.cmake
     COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_BINARY_DIR}/fuzz/corpus.stamp"
     DEPENDS pack ${FUZZ_SEED_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/tokenize_corpus.cmake
+            ${CMAKE_SOURCE_DIR}/tests/e2e/table_rows
     COMMENT "Tokenising the fuzz corpus")
   add_custom_target(fuzz_corpus ALL DEPENDS "${CMAKE_BINARY_DIR}/fuzz/corpus.stamp")
   add_dependencies(fuzz_engine fuzz_corpus foreign_probe)

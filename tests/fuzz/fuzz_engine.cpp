@@ -30,6 +30,8 @@
 #include "core/interpreter.h"
 #include "fuzz_functions.h"
 #include "fuzz_random.h"
+#include "fuzz_system.h"
+#include "fuzz_files.h"
 #include "platform/platform.h"
 #include "values/symbols.h"
 
@@ -95,6 +97,7 @@ struct FuzzInterpreter : Interpreter {
             if (handlers[i]) handlers[i] = counting_operation;
         }
     }
+    void* open_stream(const char* path, const char* mode) override { return fuzz_files_open(path, mode); }
     // No error box: the code is kept for the summary.
     void on_run_end() override {
         final_error = error_code;
@@ -145,6 +148,7 @@ RunResult run_program(const std::string& image) {
     text[image.size()] = 0;
     executed = 0;
     exhausted = false;
+    fuzz_files_reset();
     FuzzInterpreter* in = new FuzzInterpreter;
     in->program = text;
     if (in->initialize()) {
@@ -233,8 +237,9 @@ std::string argument_list(Random& r, int count) {
 std::string synthetic_line(Random& r) {
     int code = BOUND_CODES[r.below(sizeof BOUND_CODES / sizeof *BOUND_CODES)];
     if (r.chance(5)) code = r.below(256);
-    switch (r.below(6)) {
+    switch (r.below(7)) {
     case 0: return pick_name(r) + " = " + random_expression(r);
+    case 5: return fuzz_system_line(r.next());
     case 1:
         return token(DIM) + " " + pick_name(r) + " : " + TYPES[r.below(sizeof TYPES / sizeof *TYPES)];
     case 2: return token(DECLARE) + " " + pick_name(r) + "(" + pick_name(r) + " : " +
@@ -401,6 +406,7 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
         switch (r.below(5)) {
         case 0: add = hostile_lines(r); break;
         case 1: add = {synthetic_line(r)}; break;
+        case 2: add = fuzz_file_lines([&r] { return r.next(); }); break;
         case 4: add = function_lines(r.next()); break;
         default:
             if (!corpus.lines.empty()) add = {corpus.lines[r.below(corpus.lines.size())]};
@@ -534,10 +540,23 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!fuzz_files_begin(out_dir)) {
+        std::fprintf(stderr, "fuzz: cannot make a scratch directory in %s\n", out_dir.c_str());
+        return 2;
+    }
     FILE* report = quiet_standard_streams();
     __sanitizer_set_death_callback(on_death);
     signal(SIGALRM, on_alarm);
 
+    // Cases run in a scratch directory: names given here are made absolute first.
+    for (std::string* path : {&out_dir, &corpus_dir})
+        if (char* full = realpath(path->c_str(), nullptr)) *path = full, std::free(full);
+    for (std::string& path : replay)
+        if (char* full = realpath(path.c_str(), nullptr)) path = full, std::free(full);
+    if (!fuzz_system_begin(out_dir)) {
+        std::fprintf(report, "fuzz: cannot make a scratch directory in %s\n", out_dir.c_str());
+        return 2;
+    }
     uint32_t by_error[256] = {};
     uint64_t stopped = 0;
     uint64_t total = replay.empty() ? first + cases : replay.size();
@@ -561,6 +580,7 @@ int main(int argc, char** argv) {
             std::fflush(report);
         }
         size_t held_before = __sanitizer_get_current_allocated_bytes();
+        fuzz_system_reset();
         alarm(CASE_TIME_LIMIT);
         RunResult result = run_program(input);
         alarm(0);
@@ -584,6 +604,7 @@ int main(int argc, char** argv) {
         else ++by_error[result.error];
     }
 
+    fuzz_system_end();
     std::fprintf(report, "fuzz: %llu cases, %llu stopped by the statement budget; error codes:",
                  static_cast<unsigned long long>(total - start), static_cast<unsigned long long>(stopped));
     for (int code = 0; code < 256; ++code)

@@ -389,16 +389,16 @@ def wine_env(prefix):
     return env
 
 
-def prepare_prefix(prefix):
-    """A Wine prefix whose relay trace holds the console calls only."""
-    stamp = os.path.join(prefix, "console-relay.stamp")
+def prepare_prefix(prefix, relayed=RELAYED, stamp_name="console-relay.stamp"):
+    """A Wine prefix whose relay trace holds the [relayed] calls only (the console calls)."""
+    stamp = os.path.join(prefix, stamp_name)
     if os.path.exists(stamp):
         return
     os.makedirs(prefix, exist_ok=True)
     env = wine_env(prefix)
     subprocess.run(["wineboot", "-i"], env=env, capture_output=True, timeout=300)
     subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\Debug", "/v", "RelayInclude",
-                    "/t", "REG_SZ", "/d", ";".join(RELAYED), "/f"], env=env, capture_output=True,
+                    "/t", "REG_SZ", "/d", ";".join(relayed), "/f"], env=env, capture_output=True,
                    timeout=120)
     subprocess.run(["wineserver", "-w"], env=env, capture_output=True, timeout=120)
     open(stamp, "w").close()
@@ -480,7 +480,8 @@ WINDOWS_CASES = {
 }
 
 
-def main():
+def case_arguments():
+    """The command line of a case driver, with a fresh work directory."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--platform", required=True, choices=["linux", "windows"])
     parser.add_argument("--pack", required=True)
@@ -491,7 +492,25 @@ def main():
     args.work = os.path.abspath(args.work)
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
+    return args
+
+
+def run_reported(args, body):
+    """Runs body(), says ok or FAIL for the case, and gives the exit code."""
     try:
+        body()
+    except Failure as failure:
+        print("FAIL: %s (%s): %s" % (args.case, args.platform, failure))
+        print("files kept in %s" % args.work)
+        return 1
+    print("ok: %s (%s)" % (args.case, args.platform))
+    return 0
+
+
+def main():
+    args = case_arguments()
+
+    def body():
         if args.platform == "windows":
             check(args.case in WINDOWS_CASES, "no Windows case %s" % args.case)
             program = build_program(args, args.case)
@@ -504,12 +523,8 @@ def main():
                 LINUX_CASES[args.case](pane)
             finally:
                 pane.close()
-    except Failure as failure:
-        print("FAIL: %s (%s): %s" % (args.case, args.platform, failure))
-        print("files kept in %s" % args.work)
-        return 1
-    print("ok: %s (%s)" % (args.case, args.platform))
-    return 0
+
+    return run_reported(args, body)
 
 
 if __name__ == "__main__":

@@ -122,21 +122,18 @@ TEST_F(ConsoleOperations, FileOutputAlwaysEndsTheLine) {
     ASSERT_NE(stream, nullptr);
     void* handle = stream;
     std::memcpy(file->data, &handle, sizeof handle);
+    // Only a stream of the engine's own table is written to; teardown closes it.
+    ASSERT_NE(stream_add(&in, stream, file, false), nullptr);
     decode(0, "F,\"a\",1,");
-    st->file_output = 1;
     testing::internal::CaptureStdout();
-    Statement* result = op_print(&in, st);
+    Statement* result = print_line(&in, st, st->arg_count, PrintTo::FILE);
     std::fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_NE(result, nullptr) << int(in.error_code);
-    EXPECT_EQ(st->file_output, 0u);
     std::rewind(stream);
     char buffer[32] = {};
     size_t n = std::fread(buffer, 1, sizeof buffer - 1, stream);
     EXPECT_EQ(std::string(buffer, n), "a1 \n");
-    void* none = nullptr;
-    std::memcpy(file->data, &none, sizeof none);
-    std::fclose(stream);
 }
 
 TEST_F(ConsoleOperations, ArgumentCountsAndFetchFailures) {

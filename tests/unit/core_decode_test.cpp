@@ -94,17 +94,13 @@ TEST_F(Decode, TokenCodesAndEmptyArgumentText) {
     EXPECT_STREQ(st->raw_text, "x, y");
 }
 
-TEST_F(Decode, EveryDecodeResetsResultTypeAndFileOutput) {
+TEST_F(Decode, EveryDecodeResetsResultType) {
     st->result_type = TYPE_INT;
-    st->file_output = 1;
     ASSERT_TRUE(decode(token(0, "1")));
     EXPECT_EQ(st->result_type, NO_RESULT);
-    EXPECT_EQ(st->file_output, 0u);
     st->result_type = TYPE_INT;
-    st->file_output = 1;
     ASSERT_TRUE(decode("x = 1"));
     EXPECT_EQ(st->result_type, NO_RESULT);
-    EXPECT_EQ(st->file_output, 0u);
 }
 
 TEST_F(Decode, OuterParenthesesEncloseTheWholeList) {

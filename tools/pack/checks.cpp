@@ -16,22 +16,6 @@ namespace pack {
 
 namespace {
 
-constexpr uint8_t CODE_WHILE = 4;
-constexpr uint8_t CODE_WEND = 5;
-constexpr uint8_t CODE_END = 22;
-constexpr uint8_t CODE_FREE = 25;
-constexpr uint8_t CODE_END_SELECT = 43;
-constexpr uint8_t CODE_RETURN = 45;
-constexpr uint8_t CODE_TYPE = 74;
-constexpr uint8_t CODE_END_TYPE = 75;
-constexpr uint8_t CODE_REPEAT = 78;
-constexpr uint8_t CODE_UNTIL = 79;
-constexpr uint8_t CODE_DECLARE = 83;
-constexpr uint8_t CODE_INVOKE = 120;
-constexpr uint8_t CODE_CONST = 123;
-constexpr uint8_t CODE_DELETE = 217;
-constexpr uint8_t CODE_IMPLICIT = 243;
-
 std::string quoted(std::string_view s) { return "`" + std::string(s) + "`"; }
 
 // The most arguments of each operation that takes a fixed number.
@@ -41,16 +25,25 @@ struct Arity {
 };
 
 const Arity ARITIES[] = {
-    {1, 2},   {2, 4},   {3, 1},   {4, 1},   {5, 0},   {13, 1},  {14, 3},  {15, 1},  {22, 0},  {23, 1},
-    {27, 2},  {36, 2},  {37, 1},  {39, 1},  {41, 1},  {42, 1},  {43, 0},  {45, 1},  {52, 0},  {53, 1},
-    {55, 0},  {56, 1},  {61, 3},  {62, 2},  {63, 2},  {65, 1},  {66, 1},  {68, 1},  {69, 1},  {70, 1},
-    {71, 0},  {72, 0},  {73, 1},  {74, 2},  {75, 0},  {78, 0},  {79, 1},  {80, 1},  {81, 2},  {82, 1},
-    {84, 1},  {85, 1},  {86, 0},  {87, 3},  {88, 2},  {95, 1},  {96, 1},  {97, 1},  {98, 1},  {99, 1},
-    {100, 1}, {101, 1}, {102, 1}, {103, 1}, {104, 1}, {105, 1}, {106, 1}, {107, 1}, {108, 1}, {109, 1},
-    {110, 1}, {111, 1}, {112, 1}, {113, 1}, {116, 1}, {117, 2}, {118, 3}, {119, 3}, {121, 1}, {122, 1},
-    {142, 3}, {143, 1}, {144, 4}, {145, 4}, {153, 2}, {154, 1}, {155, 2}, {168, 4}, {171, 0}, {178, 1},
-    {199, 3}, {200, 1}, {201, 1}, {202, 1}, {203, 1}, {204, 4}, {205, 1}, {206, 1}, {207, 1}, {213, 1},
-    {214, 1}, {216, 2}, {217, 1}, {223, 0}, {240, 3}, {243, 1},
+    {CODE_INPUT, 2}, {CODE_FOR, 4}, {CODE_NEXT, 1}, {CODE_WHILE, 1}, {CODE_WEND, 0}, {CODE_GOTO, 1},
+    {CODE_FILE_OPEN, 3}, {CODE_FILE_CLOSE, 1}, {CODE_END, 0}, {CODE_LABEL, 1}, {CODE_SET_CURSOR, 2},
+    {CODE_SHELL_OPEN, 2}, {CODE_SET_DECIMALS, 1}, {CODE_READ_KEY, 1}, {CODE_SELECT, 1}, {CODE_CASE, 1},
+    {CODE_END_SELECT, 0}, {CODE_RETURN, 1}, {CODE_CASE_ELSE, 0}, {CODE_HEX, 1}, {CODE_ELSE, 0}, {CODE_SUB, 1},
+    {CODE_MID, 3}, {CODE_LEFT, 2}, {CODE_RIGHT, 2}, {CODE_SIZE_OF, 1}, {CODE_JUMP, 1}, {CODE_CHAR_CODE, 1},
+    {CODE_CHAR_FROM_CODE, 1}, {CODE_DATE, 1}, {CODE_TIME, 0}, {CODE_SECONDS_OF_DAY, 0}, {CODE_VAL, 1},
+    {CODE_TYPE, 2}, {CODE_END_TYPE, 0}, {CODE_REPEAT, 0}, {CODE_UNTIL, 1}, {CODE_STR, 1},
+    {CODE_REPEAT_CHAR, 2}, {CODE_SPACES, 1}, {CODE_TRIM_LEFT, 1}, {CODE_TRIM_RIGHT, 1},
+    {CODE_CLEAR_SCREEN, 0}, {CODE_FIND, 3}, {CODE_SET_COLOR, 2}, {CODE_SIN, 1}, {CODE_COS, 1}, {CODE_TAN, 1},
+    {CODE_ASIN, 1}, {CODE_ACOS, 1}, {CODE_ATAN, 1}, {CODE_ABS, 1}, {CODE_CEIL, 1}, {CODE_FLOOR, 1},
+    {CODE_SQRT, 1}, {CODE_EXP, 1}, {CODE_RANDOM, 1}, {CODE_INT_FUNCTION, 1}, {CODE_SINH, 1}, {CODE_COSH, 1},
+    {CODE_TANH, 1}, {CODE_LOG, 1}, {CODE_LOG10, 1}, {CODE_SIGN, 1}, {CODE_FILE_EOF, 1},
+    {CODE_FILE_POSITION, 2}, {CODE_FILE_GET_RECORD, 3}, {CODE_FILE_PUT_RECORD, 3}, {CODE_UPPER, 1},
+    {CODE_LOWER, 1}, {CODE_MEM_ALLOC, 3}, {CODE_MEM_FREE, 1}, {CODE_MEM_GET, 4}, {CODE_MEM_PUT, 4},
+    {CODE_PLAY_SOUND, 2}, {CODE_BIT_NOT, 1}, {CODE_DEFINE_CONSTANT, 2}, {CODE_MESSAGE_BOX, 4},
+    {CODE_ENGINE_DIR, 0}, {CODE_KEY_STATE, 1}, {CODE_COPY_FILE, 3}, {CODE_DELETE_FILE, 1}, {CODE_MAKE_DIR, 1},
+    {CODE_REMOVE_DIR, 1}, {CODE_FREE_LIBRARY, 1}, {CODE_OVERWRITE, 4}, {CODE_DIR_OPEN, 1}, {CODE_DIR_NEXT, 1},
+    {CODE_DIR_CLOSE, 1}, {CODE_POINTER_TARGET_TYPE, 1}, {CODE_IS_INDEXED, 1}, {CODE_NEW, 2}, {CODE_DELETE, 1},
+    {CODE_CONSTANT_ZERO, 0}, {CODE_LOAD_RESOURCE, 3}, {CODE_SET_IMPLICIT_DECLARE, 1},
 };
 
 // The statement words of other dialects, with what this language writes.
@@ -258,7 +251,7 @@ private:
             }
         }
         if (!k) return;
-        if (k->code == CODE_DECLARE) {
+        if (k->code == CODE_DECLARE_ROUTINE) {
             int count = split_arguments(rest, strips(k->code), &parts_);
             if (count == 0) return;
             bool foreign = parts_[0].find('(') == std::string_view::npos;
@@ -283,7 +276,7 @@ private:
                 }
             }
             facts_.routines.emplace(name_key(routine_name), RoutineDeclaration{parameters, l.line, foreign});
-        } else if (k->code == CODE_DIM) {
+        } else if (k->code == CODE_DECLARE) {
             split_arguments(rest, strips(k->code), &parts_);
             for (std::string_view p : parts_) {
                 p = trim(p);
@@ -628,7 +621,7 @@ private:
                     if (!p.empty()) check_value(ck_, p, column_in(rest, p, rc), VALUE_ARGUMENT);
                 return;
             }
-            case CODE_LET: {
+            case CODE_ASSIGN: {
                 size_t eq = find_top_level(rest, '=');
                 size_t comma = find_top_level(rest, ',');
                 if (eq == std::string_view::npos || (comma != std::string_view::npos && comma < eq)) break;
@@ -646,7 +639,7 @@ private:
                 return;
             }
             case CODE_CALL:
-            case CODE_INVOKE: {
+            case CODE_CALL_FOREIGN: {
                 std::string_view args = rest;
                 size_t e = word_end(rest, 0);
                 std::vector<std::string_view> parts;
@@ -686,7 +679,7 @@ private:
             case CODE_END:
                 if (!rest.empty() && foreign_word(text, column)) return;
                 break;
-            case CODE_DIM:
+            case CODE_DECLARE:
                 split_arguments(rest, strips(k->code), &parts_);
                 for (std::string_view p : parts_) {
                     p = trim(p);
@@ -723,7 +716,7 @@ private:
                 if (!v.empty()) check_value(ck_, v, column_in(rest, v, rc), VALUE_ARGUMENT);
                 return;
             }
-            case CODE_IMPLICIT: {
+            case CODE_SET_IMPLICIT_DECLARE: {
                 std::string_view v = trim(rest);
                 if (same_word_ci(v, "ON") || same_word_ci(v, "OFF")) {
                     ck_.error(rc, "IMPLICIT takes a text in quotes (the engine looks " + std::string(v) +
@@ -743,7 +736,7 @@ private:
                 check_values(values, rest, rc, VALUE_ARGUMENT);
                 return;
             }
-            case CODE_DECLARE:
+            case CODE_DECLARE_ROUTINE:
             case CODE_TYPE:
             case CODE_END_TYPE:
             case CODE_LABEL:
@@ -758,7 +751,7 @@ private:
         }
         int count = split_arguments(rest, strips(k->code), &parts_);
         if (!check_count(k, count, parts_, rest, rc)) return;
-        check_values(parts_, rest, rc, k->code == 0 ? VALUE_PRINTED : VALUE_ARGUMENT);
+        check_values(parts_, rest, rc, k->code == CODE_PRINT ? VALUE_PRINTED : VALUE_ARGUMENT);
     }
 
     // A jump into a block from outside it: legal, but the block's closing

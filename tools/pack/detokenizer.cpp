@@ -28,8 +28,8 @@ unsigned char byte_at(std::string_view s, size_t i) { return static_cast<unsigne
 bool read_code(std::string_view s, size_t i, unsigned* code) {
     if (i + 2 >= s.size()) return false;
     unsigned char hi = byte_at(s, i + 1), lo = byte_at(s, i + 2);
-    if (hi < CODE_BASE || hi > CODE_BASE + 15 || lo < CODE_BASE || lo > CODE_BASE + 15) return false;
-    *code = static_cast<unsigned>(hi - CODE_BASE) * 16 + (lo - CODE_BASE);
+    if (hi < TOKEN_DIGIT || hi > TOKEN_DIGIT + 15 || lo < TOKEN_DIGIT || lo > TOKEN_DIGIT + 15) return false;
+    *code = static_cast<unsigned>(hi - TOKEN_DIGIT) * 16 + (lo - TOKEN_DIGIT);
     return true;
 }
 
@@ -40,13 +40,13 @@ bool decode_text(Context& cx, std::string_view s, size_t base, std::string* out)
     for (size_t i = 0; i < s.size();) {
         unsigned char c = byte_at(s, i);
         if (c == '"') quoted = !quoted;
-        if (quoted || (c != TOKEN_LEAD && c != CONSTANT_LEAD)) {
+        if (quoted || (c != TOKEN_BYTE && c != CONSTANT_BYTE)) {
             out->push_back(static_cast<char>(c));
             ++i;
             continue;
         }
         if (i + 2 >= s.size()) return cx.fail(base + i, "a token is cut off at the end of the line");
-        if (c == TOKEN_LEAD) {
+        if (c == TOKEN_BYTE) {
             unsigned code = 0;
             const Keyword* k = read_code(s, i, &code) ? keyword_for_code(static_cast<uint8_t>(code), ROLE_FUNCTION)
                                                       : nullptr;
@@ -54,10 +54,10 @@ bool decode_text(Context& cx, std::string_view s, size_t base, std::string* out)
             out->append(k->name);
         } else {
             unsigned char hi = byte_at(s, i + 1), lo = byte_at(s, i + 2);
-            if (hi < CODE_BASE || lo < CODE_BASE || lo > CODE_BASE + 15)
+            if (hi < TOKEN_DIGIT || lo < TOKEN_DIGIT || lo > TOKEN_DIGIT + 15)
                 return cx.fail(base + i, "a malformed constant reference");
-            int index = (hi & 0x1F) * 16 + (lo - CODE_BASE);
-            if (index >= CONSTANT_TABLE_SIZE) return cx.fail(base + i, "a constant reference beyond entry 497");
+            int index = (hi & 0x1F) * 16 + (lo - TOKEN_DIGIT);
+            if (index >= CONSTANT_COUNT) return cx.fail(base + i, "a constant reference beyond entry 497");
             if (const ConstantName* n = constant_for_index(index)) {
                 out->append(n->name);
             } else {
@@ -129,7 +129,7 @@ bool familiar_form(Context& cx, unsigned code, std::string_view args, size_t bas
         if (count == 4) *out += " STEP " + text[3];
         return true;
     }
-    if (code == CODE_LET && count >= 2) {
+    if (code == CODE_ASSIGN && count >= 2) {
         *out = "LET " + text[0] + " =";
         for (int i = 1; i < count; ++i) *out += (i == 1 ? " " : ", ") + text[i];
         return true;
@@ -146,7 +146,7 @@ bool same_as_tokenised(std::string_view candidate, std::string_view original, in
 bool decode_statement(Context& cx, std::string_view s, size_t base, std::string* out) {
     if (s.empty()) return cx.fail(base, "an empty statement");
     std::string candidate;
-    if (byte_at(s, 0) == TOKEN_LEAD) {
+    if (byte_at(s, 0) == TOKEN_BYTE) {
         unsigned code = 0;
         if (s.size() < 3 || !read_code(s, 0, &code)) return cx.fail(base, "a malformed statement token");
         const Keyword* k = keyword_for_code(static_cast<uint8_t>(code), ROLE_STATEMENT);

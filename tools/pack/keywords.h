@@ -1,11 +1,16 @@
 // The source language's vocabulary: one table of keywords with their
-// operation codes and roles, and one table of names for built-in constants.
+// statement codes and roles, and one table of names for built-in constants.
 // The tokeniser, the detokeniser and the language documentation all read
 // these tables and nothing else, so a keyword is defined in exactly one place.
+// The codes, the token bytes and the constants' values are the engine's own
+// (core/statement_codes.h, core/constant_table.h).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "core/constant_table.h"
+#include "core/statement_codes.h"
 
 namespace pack {
 
@@ -38,7 +43,7 @@ enum KeywordArea : uint8_t {
 
 struct Keyword {
     const char* name;      // upper case; two words are separated by one blank
-    uint8_t code;          // the operation code the keyword stands for
+    uint8_t code;          // the StatementCode the keyword stands for
     uint8_t role;          // KeywordRole bits
     uint8_t area;          // KeywordArea
     const char* synopsis;  // the argument list as a programmer writes it
@@ -50,37 +55,10 @@ struct Keyword {
 extern const Keyword KEYWORDS[];
 extern const int KEYWORD_COUNT;
 
-// Codes with a role of their own in the text rather than an operation.
-constexpr uint8_t CODE_FOR = 2;
-constexpr uint8_t CODE_NEXT = 3;
-constexpr uint8_t CODE_IF = 6;
-constexpr uint8_t CODE_END_IF = 7;
-constexpr uint8_t CODE_GOTO = 13;
-constexpr uint8_t CODE_LET = 20;
-constexpr uint8_t CODE_DIM = 21;
-constexpr uint8_t CODE_LABEL = 23;
-constexpr uint8_t CODE_SELECT = 41;
-constexpr uint8_t CODE_CASE = 42;
-constexpr uint8_t CODE_CALL = 44;
-constexpr uint8_t CODE_CASE_ELSE = 52;
-constexpr uint8_t CODE_ELSE = 55;
-constexpr uint8_t CODE_SUB = 56;
-constexpr uint8_t CODE_JUMP = 66;
-constexpr uint8_t CODE_THEN = 218;
-
-// Statement and constant-reference lead bytes of the tokenised format.
-constexpr unsigned char TOKEN_LEAD = 0xFF;
-constexpr unsigned char CONSTANT_LEAD = 0xFE;
-constexpr unsigned char CODE_BASE = 0xE0;
-
-// Number of entries of the engine's built-in constant table.
-constexpr int CONSTANT_TABLE_SIZE = 498;
-
 // A readable name for one built-in constant table entry.
 struct ConstantName {
     const char* name;  // upper case
-    uint16_t index;    // entry of the constant table
-    int32_t value;     // the entry's value in the engine, for the documentation
+    uint16_t index;    // entry of the engine's constant_table
 };
 
 extern const ConstantName CONSTANT_NAMES[];

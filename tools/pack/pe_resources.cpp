@@ -17,6 +17,31 @@ constexpr uint32_t HIGH_BIT = 0x80000000u;
 constexpr size_t SECTION_HEADER_SIZE = 40;
 constexpr uint32_t RSRC_CHARACTERISTICS = 0x40000040u;  // initialised data, readable
 
+// The records of a resource tree. A directory is a header followed by its
+// entries, named ones first; an entry holds a key word and a target word (a
+// directory with HIGH_BIT set, else a data entry); a data entry holds the
+// data's RVA, its size and its code page.
+constexpr uint32_t DIRECTORY_HEADER_SIZE = 16;
+constexpr uint32_t DIRECTORY_NAMED_COUNT_AT = 12;  // uint16 count of named entries
+constexpr uint32_t DIRECTORY_ID_COUNT_AT = 14;     // uint16 count of numbered entries
+constexpr uint32_t DIRECTORY_ENTRY_SIZE = 8;
+constexpr uint32_t ENTRY_TARGET_AT = 4;
+constexpr uint32_t DATA_ENTRY_SIZE = 16;
+constexpr uint32_t DATA_SIZE_AT = 4;
+constexpr uint32_t DATA_CODE_PAGE_AT = 8;
+constexpr uint32_t NAME_STRING_ALIGNMENT = 4;  // the data entries after the name strings
+constexpr uint32_t DATA_ALIGNMENT = 8;         // each resource's bytes
+
+// Bytes of a directory with [entries] entries.
+constexpr uint32_t directory_size(size_t entries) {
+    return DIRECTORY_HEADER_SIZE + DIRECTORY_ENTRY_SIZE * static_cast<uint32_t>(entries);
+}
+
+// Offset of entry [i] of the directory at [directory].
+constexpr uint32_t entry_at(uint32_t directory, size_t i) {
+    return directory + DIRECTORY_HEADER_SIZE + DIRECTORY_ENTRY_SIZE * static_cast<uint32_t>(i);
+}
+
 uint16_t get16(std::string_view s, size_t at) {
     return static_cast<uint16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
 }
@@ -151,12 +176,13 @@ struct TreeReader {
 
     // Reads the directory at [offset] of [level] (0 types, 1 names, 2 languages).
     bool read_directory(uint32_t offset, int level, Resource* partial, std::vector<Resource>* out) {
-        if (!in_tree(offset, 16)) return *why = "a resource directory lies outside the resource section", false;
-        uint32_t entries = static_cast<uint32_t>(get16(f, root + offset + 12)) + get16(f, root + offset + 14);
-        if (!in_tree(offset + 16, 8 * entries)) return *why = "a resource directory is cut off", false;
+        if (!in_tree(offset, DIRECTORY_HEADER_SIZE)) return *why = "a resource directory lies outside the resource section", false;
+        uint32_t entries = static_cast<uint32_t>(get16(f, root + offset + DIRECTORY_NAMED_COUNT_AT)) +
+                           get16(f, root + offset + DIRECTORY_ID_COUNT_AT);
+        if (!in_tree(offset + DIRECTORY_HEADER_SIZE, DIRECTORY_ENTRY_SIZE * entries)) return *why = "a resource directory is cut off", false;
         for (uint32_t i = 0; i < entries; ++i) {
-            size_t e = root + offset + 16 + 8 * i;
-            uint32_t name_word = get32(f, e), target = get32(f, e + 4);
+            size_t e = root + entry_at(offset, i);
+            uint32_t name_word = get32(f, e), target = get32(f, e + ENTRY_TARGET_AT);
             if (level == 0 && !read_key(name_word, &partial->type)) return false;
             if (level == 1 && !read_key(name_word, &partial->name)) return false;
             if (level == 2) partial->language = static_cast<uint16_t>(name_word & 0xFFFF);
@@ -166,11 +192,11 @@ struct TreeReader {
                 if (!read_directory(target & ~HIGH_BIT, level + 1, partial, out)) return false;
                 continue;
             }
-            if (!in_tree(target, 16)) return *why = "a resource data entry lies outside the resource section", false;
-            uint32_t data_rva = get32(f, root + target), size = get32(f, root + target + 4);
+            if (!in_tree(target, DATA_ENTRY_SIZE)) return *why = "a resource data entry lies outside the resource section", false;
+            uint32_t data_rva = get32(f, root + target), size = get32(f, root + target + DATA_SIZE_AT);
             size_t at = rva_to_offset(f, p, data_rva, size);
             if (at == std::string_view::npos) return *why = "a resource's data lies outside the file", false;
-            partial->code_page = get32(f, root + target + 8);
+            partial->code_page = get32(f, root + target + DATA_CODE_PAGE_AT);
             partial->bytes.assign(f.substr(at, size));
             out->push_back(*partial);
         }
@@ -216,10 +242,10 @@ std::string build_tree(const std::vector<Resource>& resources, uint32_t section_
     }
 
     // Sizes: all directories, then the name strings, then data entries, then data.
-    uint32_t dir_size = 16 + 8 * static_cast<uint32_t>(types.size());
+    uint32_t dir_size = directory_size(types.size());
     for (const TypeGroup& t : types) {
-        dir_size += 16 + 8 * static_cast<uint32_t>(t.names.size());
-        for (const NameGroup& n : t.names) dir_size += 16 + 8 * static_cast<uint32_t>(n.items.size());
+        dir_size += directory_size(t.names.size());
+        for (const NameGroup& n : t.names) dir_size += directory_size(n.items.size());
     }
     std::string tree(dir_size, '\0');
     std::map<const ResourceKey*, uint32_t> string_at;
@@ -238,44 +264,44 @@ std::string build_tree(const std::vector<Resource>& resources, uint32_t section_
         add_string(t.key);
         for (const NameGroup& n : t.names) add_string(n.key);
     }
-    while (tree.size() % 4) tree.push_back('\0');
+    while (tree.size() % NAME_STRING_ALIGNMENT) tree.push_back('\0');
     uint32_t data_entries = static_cast<uint32_t>(tree.size());
-    tree.append(16 * sorted.size(), '\0');
+    tree.append(DATA_ENTRY_SIZE * sorted.size(), '\0');
 
     auto key_word = [&](const ResourceKey* k) { return k->is_text ? HIGH_BIT | string_at[k] : k->number; };
     auto write_header = [&](uint32_t at, const auto& keys_begin, size_t count) {
         uint16_t named = 0;
         for (size_t i = 0; i < count; ++i) named += keys_begin(i)->is_text ? 1 : 0;
-        set16(&tree, at + 12, named);
-        set16(&tree, at + 14, static_cast<uint16_t>(count - named));
+        set16(&tree, at + DIRECTORY_NAMED_COUNT_AT, named);
+        set16(&tree, at + DIRECTORY_ID_COUNT_AT, static_cast<uint16_t>(count - named));
     };
 
-    uint32_t next_dir = 16 + 8 * static_cast<uint32_t>(types.size());
+    uint32_t next_dir = directory_size(types.size());
     uint32_t next_entry = 0;
     write_header(0, [&](size_t i) { return types[i].key; }, types.size());
     for (size_t ti = 0; ti < types.size(); ++ti) {
         const TypeGroup& t = types[ti];
         uint32_t type_dir = next_dir;
-        next_dir += 16 + 8 * static_cast<uint32_t>(t.names.size());
-        set32(&tree, 16 + 8 * ti, key_word(t.key));
-        set32(&tree, 16 + 8 * ti + 4, HIGH_BIT | type_dir);
+        next_dir += directory_size(t.names.size());
+        set32(&tree, entry_at(0, ti), key_word(t.key));
+        set32(&tree, entry_at(0, ti) + ENTRY_TARGET_AT, HIGH_BIT | type_dir);
         write_header(type_dir, [&](size_t i) { return t.names[i].key; }, t.names.size());
         for (size_t ni = 0; ni < t.names.size(); ++ni) {
             const NameGroup& n = t.names[ni];
             uint32_t name_dir = next_dir;
-            next_dir += 16 + 8 * static_cast<uint32_t>(n.items.size());
-            set32(&tree, type_dir + 16 + 8 * ni, key_word(n.key));
-            set32(&tree, type_dir + 16 + 8 * ni + 4, HIGH_BIT | name_dir);
-            set16(&tree, name_dir + 14, static_cast<uint16_t>(n.items.size()));
+            next_dir += directory_size(n.items.size());
+            set32(&tree, entry_at(type_dir, ni), key_word(n.key));
+            set32(&tree, entry_at(type_dir, ni) + ENTRY_TARGET_AT, HIGH_BIT | name_dir);
+            set16(&tree, name_dir + DIRECTORY_ID_COUNT_AT, static_cast<uint16_t>(n.items.size()));
             for (size_t li = 0; li < n.items.size(); ++li) {
                 const Resource* r = n.items[li];
-                uint32_t entry = data_entries + 16 * next_entry++;
-                set32(&tree, name_dir + 16 + 8 * li, r->language);
-                set32(&tree, name_dir + 16 + 8 * li + 4, entry);
-                while (tree.size() % 8) tree.push_back('\0');
+                uint32_t entry = data_entries + DATA_ENTRY_SIZE * next_entry++;
+                set32(&tree, entry_at(name_dir, li), r->language);
+                set32(&tree, entry_at(name_dir, li) + ENTRY_TARGET_AT, entry);
+                while (tree.size() % DATA_ALIGNMENT) tree.push_back('\0');
                 set32(&tree, entry, section_rva + static_cast<uint32_t>(tree.size()));
-                set32(&tree, entry + 4, static_cast<uint32_t>(r->bytes.size()));
-                set32(&tree, entry + 8, r->code_page);
+                set32(&tree, entry + DATA_SIZE_AT, static_cast<uint32_t>(r->bytes.size()));
+                set32(&tree, entry + DATA_CODE_PAGE_AT, r->code_page);
                 tree.append(r->bytes);
             }
         }

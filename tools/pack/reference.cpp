@@ -38,7 +38,7 @@ std::string language_reference() {
     out += "\n### Named constants\n\n| Name | Entry | Value |\n|---|---|---|\n";
     for (int i = 0; i < CONSTANT_NAME_COUNT; ++i) {
         std::snprintf(line, sizeof line, "| %s | %d | %d |\n", CONSTANT_NAMES[i].name, CONSTANT_NAMES[i].index,
-                      CONSTANT_NAMES[i].value);
+                      constant_table[CONSTANT_NAMES[i].index]);
         out += line;
     }
     return out;

@@ -12,16 +12,14 @@ namespace pack {
 
 namespace {
 
-void append_token(std::string* out, unsigned code) {
-    out->push_back(static_cast<char>(TOKEN_LEAD));
-    out->push_back(static_cast<char>(CODE_BASE + (code >> 4)));
-    out->push_back(static_cast<char>(CODE_BASE + (code & 15)));
+void append_bytes(std::string* out, StatementToken t) {
+    out->append(reinterpret_cast<const char*>(t.bytes), sizeof t.bytes);
 }
 
+void append_token(std::string* out, unsigned code) { append_bytes(out, statement_token(static_cast<uint16_t>(code))); }
+
 void append_constant(std::string* out, unsigned index) {
-    out->push_back(static_cast<char>(CONSTANT_LEAD));
-    out->push_back(static_cast<char>(CODE_BASE + index / 16));
-    out->push_back(static_cast<char>(CODE_BASE + index % 16));
+    append_bytes(out, constant_token(static_cast<uint16_t>(index)));
 }
 
 struct Context {
@@ -90,7 +88,7 @@ bool encode_expression(Context& cx, std::string_view s, int column, std::string*
             int index = -1;
             if (close == std::string_view::npos ||
                 !parse_entry_number(s.substr(after + 1, close - after - 1), &index) ||
-                index >= CONSTANT_TABLE_SIZE)
+                index >= CONSTANT_COUNT)
                 return cx.fail(column + static_cast<int>(i),
                                "CONST( needs an entry number from 0 to 497 and a closing )");
             append_constant(out, static_cast<unsigned>(index));
@@ -206,14 +204,14 @@ bool encode_let(Context& cx, std::string_view rest, int column, int keyword_colu
     size_t eq = find_top_level(rest, '=');
     size_t comma = find_top_level(rest, ',');
     if (eq == std::string_view::npos || (comma != std::string_view::npos && comma < eq))
-        return emit_coded(cx, CODE_LET, rest, column, false, out);
+        return emit_coded(cx, CODE_ASSIGN, rest, column, false, out);
     std::string_view target = trim(rest.substr(0, eq));
     if (target.empty()) return cx.fail(keyword_column, "LET without a target");
     std::string_view values = rest.substr(eq + 1);
     std::string_view parts[64];
     int count = 0;
     split_top_level(values, parts, &count, 64);
-    append_token(out, CODE_LET);
+    append_token(out, CODE_ASSIGN);
     out->push_back(' ');
     out->append(target);
     for (int i = 0; i < count; ++i) {
@@ -283,7 +281,7 @@ bool encode_statement(Context& cx, std::string_view text, int column, std::strin
             return encode_if(cx, rest, rest_column, column, out);
         case CODE_FOR:
             return encode_for(cx, rest, rest_column, column, out);
-        case CODE_LET:
+        case CODE_ASSIGN:
             return encode_let(cx, rest, rest_column, column, out);
         case CODE_CALL:
             return encode_call(cx, rest, rest_column, out);
@@ -296,8 +294,8 @@ bool encode_statement(Context& cx, std::string_view text, int column, std::strin
         case CODE_END_IF:
         case CODE_ELSE:
         case CODE_CASE_ELSE:
-        case 43:
-        case 75:
+        case CODE_END_SELECT:
+        case CODE_END_TYPE:
             if (k->code == CODE_ELSE && find_word(rest, "IF") == 0)
                 return cx.fail(column,
                                "ELSE IF is not a statement of this language (the IF after ELSE would never run); "
@@ -364,7 +362,7 @@ bool tokenize_program(std::string_view source, std::string* out, Diagnostic* err
         std::string_view text = next_line(source, &pos);
         for (size_t i = 0; i < text.size(); ++i) {
             unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c == 0 || c == TOKEN_LEAD || c == CONSTANT_LEAD || c == '\r') {
+            if (c == 0 || c == TOKEN_BYTE || c == CONSTANT_BYTE || c == '\r') {
                 char hex[8];
                 std::snprintf(hex, sizeof hex, "0x%02X", c);
                 error->line = line;

@@ -81,9 +81,25 @@ const WordOperator WORD_OPERATORS[] = {
     {"EQV", "=", "equality"},
 };
 
+// True when [s] is one string literal that holds inner quotes, as in
+// `"one "two words" three"`: the engine reads a literal up to its last quote
+// and keeps the quotes inside, which is how a program writes quoted words
+// into a text. Only words and blanks may stand between inner quotes.
+bool literal_with_inner_quotes(std::string_view s) {
+    s = trim(s);
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
+    bool in_quotes = false;
+    for (char c : s) {
+        if (c == '"') in_quotes = !in_quotes;
+        else if (!in_quotes && !is_blank(c) && !is_word_char(c) && c != '.') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void check_value(Checker& ck, std::string_view s, int column, ValueUse use) {
+    if (literal_with_inner_quotes(s)) return;
     std::vector<Group> groups;
     bool want = true;  // an operand is expected next
     size_t last = 0;   // where the last complete operand starts

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/host_services.h"
 
 namespace platform {
 
@@ -128,10 +128,25 @@ bool key_matches(uint32_t word, const unsigned char* text, ResourceId id) {
     return std::strlen(id.text) == len && strncasecmp(reinterpret_cast<const char*>(text), id.text, len) == 0;
 }
 
+// A text "#" and a decimal number names that number, as it does for the
+// Windows resource calls.
+ResourceId numbered(ResourceId id) {
+    if (!id.text || id.text[0] != '#' || !id.text[1]) return id;
+    uint32_t value = 0;
+    for (const char* p = id.text + 1; *p; ++p) {
+        if (*p < '0' || *p > '9') return id;
+        value = value * 10 + static_cast<uint32_t>(*p - '0');
+        if (value > 0xFFFF) return id;
+    }
+    return ResourceId{nullptr, static_cast<uint16_t>(value)};
+}
+
 }  // namespace
 
-bool find_own_resource(ResourceId name, ResourceId type, ResourceView* out) {
+bool host::find_own_resource(ResourceId name, ResourceId type, ResourceView* out) {
     if (!table.loaded) load_table();
+    name = numbered(name);
+    type = numbered(type);
     const unsigned char* p = table.bytes;
     uint32_t left = table.size;
     Entry e;

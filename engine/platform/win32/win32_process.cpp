@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <intrin.h>
 
-#include "platform/platform.h"
+#include "platform/host_services.h"
 
 namespace platform {
 
@@ -21,7 +21,7 @@ size_t module_file_name(char* buffer, size_t capacity) {
 
 char path_separator() { return '\\'; }
 
-int message_box(const char* text, const char* caption, uint32_t style) {
+int host::message_box(const char* text, const char* caption, uint32_t style) {
     return MessageBoxA(nullptr, text, caption, style);
 }
 

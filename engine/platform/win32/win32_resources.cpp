@@ -3,7 +3,7 @@
 // as MAKEINTRESOURCE values.
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "platform/host_services.h"
 
 namespace platform {
 
@@ -11,7 +11,7 @@ namespace {
 LPCSTR resource_id(ResourceId id) { return id.text ? id.text : MAKEINTRESOURCEA(id.number); }
 }  // namespace
 
-bool find_own_resource(ResourceId name, ResourceId type, ResourceView* out) {
+bool host::find_own_resource(ResourceId name, ResourceId type, ResourceView* out) {
     HMODULE module = GetModuleHandleA(nullptr);
     HRSRC found = FindResourceA(module, resource_id(name), resource_id(type));
     if (!found) return false;

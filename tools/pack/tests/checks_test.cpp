@@ -163,6 +163,7 @@ TEST(PackChecks, AcceptsTheLanguageAsWritten) {
         "loop = 1\ndo = loop + 1\nPRINT do\n",
         "finish: PRINT \"lost\"\n",
         "PRINT \"say \"\"hi\"\"\"\n",
+        "SHELL \"record\", \"one \"two words\"  three\"\nPRINT \"a \"b\" c\", 1\n",
     };
     for (const std::string& source : cases) EXPECT_EQ(findings_text(source), "") << source;
 }

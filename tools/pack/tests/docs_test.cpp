@@ -56,7 +56,7 @@ TEST(Keywords, NamesAreUniquePerRoleAndConstantsMatchTheirEntries) {
                          (pack::KEYWORDS[i].role & pack::KEYWORDS[j].role))
                 << pack::KEYWORDS[i].name;
     for (int i = 0; i < pack::CONSTANT_NAME_COUNT; ++i) {
-        EXPECT_LT(pack::CONSTANT_NAMES[i].index, pack::CONSTANT_TABLE_SIZE);
+        EXPECT_LT(pack::CONSTANT_NAMES[i].index, CONSTANT_COUNT);
         EXPECT_EQ(pack::constant_for_index(pack::CONSTANT_NAMES[i].index), &pack::CONSTANT_NAMES[i]);
         EXPECT_EQ(pack::find_keyword(pack::CONSTANT_NAMES[i].name, pack::ROLE_BOTH), nullptr);
     }

@@ -1,0 +1,14 @@
+' The classic interpreter benchmarks, 4: the GOTO loop with arithmetic on
+' the counter and constants.
+' lines: 300006
+' Lines run: two DIMs, the assignment, the label once, three lines a pass,
+' two PRINTs.
+DIM k : INT
+DIM a : DOUBLE
+k = 0
+again:
+k = k + 1
+a = k / 2 * 3 + 4 - 5
+IF k < 100000 THEN GOTO again
+PRINT k
+PRINT a

@@ -1,0 +1,60 @@
+// Copies of string arguments and the results of the operating-system
+// operations.
+#include "statements/string_arguments.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/interpreter.h"
+#include "expressions/arguments.h"
+#include "values/symbols.h"
+
+TextCopy::~TextCopy() { std::free(heap); }
+
+bool TextCopy::assign(const char* source) {
+    if (!source) source = "";
+    size_t length = std::strlen(source);
+    char* into = local;
+    if (length >= sizeof local) {
+        into = static_cast<char*>(std::malloc(length + 1));
+        if (!into) return false;
+    }
+    std::memcpy(into, source, length + 1);
+    std::free(heap);
+    heap = into == local ? nullptr : into;
+    return true;
+}
+
+const char* fetch_text(Interpreter* in, Statement* st, int index) {
+    ArgValue v;
+    if (!fetch_arg(in, &v, st, index, TYPE_STRING)) return nullptr;
+    // A number stored in a MEMORY variable is no block to read.
+    if (v.variable && v.variable->type == TYPE_MEMORY && !block_find(&in->blocks, v.text)) return "";
+    return v.text ? v.text : "";
+}
+
+bool fetch_text_copy(Interpreter* in, Statement* st, int index, TextCopy* out) {
+    const char* text = fetch_text(in, st, index);
+    if (!text) return false;
+    if (!out->assign(text)) {
+        in->error_code = ERR_NO_MEMORY;
+        return false;
+    }
+    return true;
+}
+
+void set_int_result(Interpreter* in, Statement* st, int32_t value) {
+    std::memcpy(in->system_int0->data, &value, sizeof value);
+    st->result_type = TYPE_INT;
+}
+
+void set_string_result(Interpreter* in, Statement* st, const char* text, size_t limit) {
+    Variable* out = in->system_string0;
+    view_whole(out);
+    size_t capacity = static_cast<size_t>(out->view);
+    size_t length = strnlen(text, limit);
+    if (length >= capacity) length = capacity - 1;
+    std::memcpy(out->base, text, length);
+    out->base[length] = 0;
+    st->result_type = TYPE_STRING;
+}

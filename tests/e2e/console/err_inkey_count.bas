@@ -1,1 +1,0 @@
-PRINT INKEY$(1, 2)

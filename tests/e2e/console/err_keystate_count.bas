@@ -1,1 +1,0 @@
-PRINT KEYSTATE(1, 2)

@@ -1,2 +1,0 @@
-PRINT "before"
-LOCATE 1

@@ -1,5 +1,0 @@
-DECLARE f(n : INT)
-f "text"
-END
-SUB f
-RETURN

@@ -1,4 +1,0 @@
-IF 1 THEN
-  PRINT "x"
-ELSE
-  PRINT "y"

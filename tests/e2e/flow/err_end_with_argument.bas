@@ -1,3 +1,0 @@
-PRINT "a"
-END 1
-PRINT "b"

@@ -1,4 +1,0 @@
-PRINT "a"
-SUB f
-PRINT "in f"
-RETURN

@@ -1,3 +1,0 @@
-DIM f : DOUBLE
-FOR f = 1 TO 2
-NEXT f

@@ -1,2 +1,0 @@
-DIM v : INT
-GOTO v

@@ -1,4 +1,0 @@
-DIM a : INT
-a = 0
-IF a THEN
-  PRINT "x"

@@ -1,4 +1,0 @@
-DIM i : INT
-FOR i = 1 TO 2
-NEXT i
-NEXT i

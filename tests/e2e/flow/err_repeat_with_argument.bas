@@ -1,2 +1,0 @@
-REPEAT 1
-UNTIL 1

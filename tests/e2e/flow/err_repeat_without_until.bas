@@ -1,2 +1,0 @@
-REPEAT
-  PRINT "x"

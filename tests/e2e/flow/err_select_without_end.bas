@@ -1,4 +1,0 @@
-DIM x : INT
-SELECT x
-CASE 0
-  PRINT "x"

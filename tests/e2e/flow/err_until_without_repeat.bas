@@ -1,2 +1,0 @@
-PRINT "a"
-UNTIL 1

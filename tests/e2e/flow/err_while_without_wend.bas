@@ -1,3 +1,0 @@
-PRINT "a"
-WHILE 1
-  PRINT "x"

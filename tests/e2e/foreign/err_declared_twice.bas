@@ -1,2 +1,0 @@
-DECLARE "foreign_probe.dll", probe_calls(), INT
-DECLARE "foreign_probe.dll", probe_calls(), INT

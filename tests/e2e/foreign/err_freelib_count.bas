@@ -1,1 +1,0 @@
-FREELIB "foreign_probe.dll", "lehmer64.dll"

@@ -1,1 +1,0 @@
-DECLARE 5, probe_calls(), INT

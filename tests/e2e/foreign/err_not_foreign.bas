@@ -1,2 +1,0 @@
-DIM v : INT
-INVOKE v, 1

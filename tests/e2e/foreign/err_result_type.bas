@@ -1,1 +1,0 @@
-DECLARE "foreign_probe.dll", probe_calls(), NUMBER

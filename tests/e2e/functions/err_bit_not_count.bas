@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT NOT(1, 2)
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT CHR$("A")
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT CONCAT$("a", 1)
-PRINT "not reached"

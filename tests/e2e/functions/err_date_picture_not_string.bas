@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT DATE$(5)
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT DATE$("d", "M")
-PRINT "not reached"

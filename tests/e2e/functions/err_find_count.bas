@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT INSTR("a")
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT FORMAT$("###", "x")
-PRINT "not reached"

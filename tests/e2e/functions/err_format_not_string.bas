@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT FORMAT$("&", 5)
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT FORMAT$("###")
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT FORMAT$("# #", 1)
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT HEX$("FF")
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT ISARRAY()
-PRINT "not reached"

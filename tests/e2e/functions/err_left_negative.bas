@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT LEFT$("HELLO", -1)
-PRINT "not reached"

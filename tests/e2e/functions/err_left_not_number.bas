@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT LEFT$("abc", "x")
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT ABS()
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT SQR("4")
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT SIN(1, 2)
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT MID$("HELLO")
-PRINT "not reached"

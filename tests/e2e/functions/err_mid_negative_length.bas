@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT MID$("HELLO", 2, -1)
-PRINT "not reached"

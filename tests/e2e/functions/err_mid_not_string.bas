@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT MID$(12, 1)
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT MID$("HELLO", 0)
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT RND("x")
-PRINT "not reached"

@@ -1,4 +1,0 @@
-PRINT "before"
-DIM f : FILE
-PRINT LEN(f)
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT LEN(5)
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT STR$(1, 2)
-PRINT "not reached"

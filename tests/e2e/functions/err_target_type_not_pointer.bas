@@ -1,4 +1,0 @@
-PRINT "before"
-DIM x : INT
-PRINT TARGETTYPE(x)
-PRINT "not reached"

@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT TIME$(1)
-PRINT "not reached"

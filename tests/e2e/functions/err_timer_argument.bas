@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT TIMER(1)
-PRINT "not reached"

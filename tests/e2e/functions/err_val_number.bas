@@ -1,3 +1,0 @@
-PRINT "before"
-PRINT VAL(12)
-PRINT "not reached"

@@ -1,2 +1,0 @@
-DIM p, q : POINTER
-DELETE p, q

@@ -1,2 +1,0 @@
-DIM n : INT
-DELETE n

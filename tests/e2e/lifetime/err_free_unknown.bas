@@ -1,1 +1,0 @@
-FREE nothing_here

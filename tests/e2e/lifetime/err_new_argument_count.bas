@@ -1,2 +1,0 @@
-DIM p : POINTER
-p = NEW(INT)

@@ -1,0 +1,8 @@
+IMPLICIT "off"
+IMPLICIT "On"
+x = 1
+PRINT x
+IMPLICIT ""
+y = 2
+PRINT y
+IMPLICIT "yes"

@@ -1,1 +1,0 @@
-DIM s[2,3] : ISTRING

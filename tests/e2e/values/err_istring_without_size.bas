@@ -1,2 +1,0 @@
-' a size is required
-DIM s : ISTRING

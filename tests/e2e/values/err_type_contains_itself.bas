@@ -1,4 +1,0 @@
-TYPE T
-  DIM again : T
-ENDTYPE
-DIM v : T

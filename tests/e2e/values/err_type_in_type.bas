@@ -1,5 +1,0 @@
-TYPE T
-  DIM x : INT
-  TYPE U
-  ENDTYPE
-ENDTYPE

@@ -1,3 +1,0 @@
-PRINT 1
-TYPE T
-  DIM x : INT

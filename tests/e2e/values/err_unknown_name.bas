@@ -1,2 +1,0 @@
-DIM x : INT
-PRINT y

@@ -1,2 +1,0 @@
-DIM n : INT
-DIM a[n] : INT
