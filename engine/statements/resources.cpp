@@ -63,7 +63,7 @@ Statement* op_load_resource(Interpreter* in, Statement* st) {
     if (!fetch_arg(in, &target, st, 2, FETCH_ANY)) return nullptr;
     platform::ResourceView resource;
     if (!platform::find_own_resource(name, type, &resource)) {
-        set_int_result(in, st, 0);
+        int_result(in, st, 0);
         return st;
     }
     int32_t loaded = 0;
@@ -97,6 +97,6 @@ Statement* op_load_resource(Interpreter* in, Statement* st) {
             loaded = 1;
         }
     }
-    set_int_result(in, st, loaded);
+    int_result(in, st, loaded);
     return st;
 }

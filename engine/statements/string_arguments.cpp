@@ -43,18 +43,3 @@ bool fetch_text_copy(Interpreter* in, Statement* st, int index, TextCopy* out) {
     return true;
 }
 
-void set_int_result(Interpreter* in, Statement* st, int32_t value) {
-    std::memcpy(in->system_int0->data, &value, sizeof value);
-    st->result_type = TYPE_INT;
-}
-
-void set_string_result(Interpreter* in, Statement* st, const char* text, size_t limit) {
-    Variable* out = in->system_string0;
-    view_whole(out);
-    size_t capacity = static_cast<size_t>(out->view);
-    size_t length = strnlen(text, limit);
-    if (length >= capacity) length = capacity - 1;
-    std::memcpy(out->base, text, length);
-    out->base[length] = 0;
-    st->result_type = TYPE_STRING;
-}

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/interpreter.h"
+#include "values/symbols.h"
 
 namespace {
 
@@ -45,4 +46,56 @@ ResultValue pick_up_result(Interpreter* in, int32_t result_type) {
         default: v.number = static_cast<double>(load<int64_t>(source->data)); break;
     }
     return v;
+}
+
+unsigned char* string_result_buffer(Interpreter* in, uint32_t* room) {
+    Variable* s = in->system_string0;
+    if (!s || !s->base) return nullptr;
+    view_whole(s);
+    if (s->view < 1) return nullptr;
+    *room = static_cast<uint32_t>(s->view) - 1;
+    if (*room > STRING_RESULT_MAX) *room = STRING_RESULT_MAX;
+    return s->base;
+}
+
+Statement* string_result(Interpreter* in, Statement* st, const char* text, uint32_t length) {
+    uint32_t room = 0;
+    unsigned char* result = string_result_buffer(in, &room);
+    if (!result) {
+        in->error_code = ERR_NO_MEMORY;
+        return nullptr;
+    }
+    if (length > room) length = room;
+    // memmove copies overlapping texts as a forward copy would have to.
+    std::memmove(result, text, length);
+    result[length] = 0;
+    st->result_type = TYPE_STRING;
+    return st;
+}
+
+namespace {
+
+template <class T>
+Statement* store_result(Interpreter* in, Statement* st, Variable* target, int32_t type, T value) {
+    if (!target || !target->data) {
+        in->error_code = ERR_NO_MEMORY;
+        return nullptr;
+    }
+    std::memcpy(target->data, &value, sizeof value);
+    st->result_type = type;
+    return st;
+}
+
+}  // namespace
+
+Statement* int_result(Interpreter* in, Statement* st, int32_t value) {
+    return store_result(in, st, in->system_int0, TYPE_INT, value);
+}
+
+Statement* float_result(Interpreter* in, Statement* st, float value) {
+    return store_result(in, st, in->system_float0, TYPE_FLOAT, value);
+}
+
+Statement* double_result(Interpreter* in, Statement* st, double value) {
+    return store_result(in, st, in->system_double0, TYPE_DOUBLE, value);
 }
