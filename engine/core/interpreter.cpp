@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "expressions/calls.h"
+#include "expressions/evaluator.h"
 #include "functions/random.h"
 #include "platform/platform.h"
 #include "statements/system.h"
@@ -46,6 +48,9 @@ Interpreter::Interpreter() {
 
     system_stdin.prev = &system_stdout;
     decimal_prec.prev = &system_stdin;
+
+    lookup.evaluate = [](Interpreter* in, const char* text) { return evaluate_expression(in, text); };
+    lookup.run_as_call = run_name_as_call;
 }
 
 Interpreter::~Interpreter() {

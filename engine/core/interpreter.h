@@ -13,6 +13,7 @@
 #include "core/statement.h"
 #include "core/text.h"
 #include "values/blocks.h"
+#include "values/results.h"
 #include "values/streams.h"
 #include "values/types.h"
 
@@ -156,6 +157,14 @@ struct Interpreter {
     // a record type that contains itself is refused instead of recursing.
     RecordType* building[RECORD_NESTING_MAX] = {};
     int building_depth = 0;
+
+    // What the symbol table needs from the layers above it, which it does
+    // not include: evaluating an index or size text, and running a name
+    // that is no variable as a call. Installed at construction.
+    struct LookupServices {
+        ResultValue (*evaluate)(Interpreter* in, const char* text);
+        Variable* (*run_as_call)(Interpreter* in, const char* text);
+    } lookup;
 
     Operation handlers[HANDLER_SLOTS];
 };

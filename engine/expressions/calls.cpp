@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/characters.h"
@@ -11,6 +12,8 @@
 #include "core/statement_codes.h"
 #include "expressions/conversions.h"
 #include "expressions/temporaries.h"
+#include "values/liveness.h"
+#include "values/results.h"
 #include "values/symbols.h"
 
 namespace {
@@ -83,4 +86,41 @@ int build_call(Interpreter* in, const char* token, const char* markers,
     }
     st->arg_count = static_cast<uint16_t>(arg);
     return 2 * pairs;
+}
+
+Variable* run_name_as_call(Interpreter* in, const char* text) {
+    size_t n = std::strlen(text);
+    char* line = static_cast<char*>(std::malloc(n + 1));
+    if (!line) {
+        in->error_code = ERR_NO_MEMORY;
+        return nullptr;
+    }
+    std::memcpy(line, text, n + 1);
+    Statement* st = new_statement(in);
+    if (!st) {
+        std::free(line);
+        return nullptr;
+    }
+    Variable* result = nullptr;
+    char* start = line;
+    while (is_blank(*start)) ++start;
+    LineEnd end;
+    Statement* ran = nullptr;
+    {
+        RecordHold hold(in);
+        end = run_line(in, st, start, &ran);
+    }
+    if (end == LineEnd::UNDECODED) {
+        in->error_code = ERR_UNKNOWN_NAME;
+    } else {
+        if (end == LineEnd::RAN && in->error_code == ERR_NONE) {
+            result = result_variable(in, ran->result_type);
+            if (!result) in->error_code = ERR_UNKNOWN_NAME;
+        } else if (in->error_code == ERR_NONE) {
+            in->error_code = ERR_UNKNOWN_NAME;
+        }
+    }
+    free_statement(st);
+    std::free(line);
+    return result;
 }

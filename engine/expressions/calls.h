@@ -21,3 +21,10 @@ struct ExpressionTemporaries;
 // when the name is not a routine, or as set by the lookup).
 int build_call(Interpreter* in, const char* token, const char* markers,
                const ExpressionTemporaries* temps, Statement* st);
+
+// Runs [text], a name that is no variable, as a line of its own (a call
+// without arguments) and returns the system variable that holds its result.
+// A text that does not decode is an unknown name (ErrorCode 10); so is a
+// call that yields no value, since a name must stand for one. The symbol
+// table reaches it through the Interpreter's lookup services.
+Variable* run_name_as_call(Interpreter* in, const char* text);

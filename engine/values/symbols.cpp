@@ -11,7 +11,6 @@
 #include "core/characters.h"
 #include "core/interpreter.h"
 #include "core/scan.h"
-#include "expressions/evaluator.h"
 #include "values/liveness.h"
 #include "values/results.h"
 #include "values/scopes.h"
@@ -117,7 +116,7 @@ struct PieceText {
 bool evaluate_integer(Interpreter* in, const char* text, int64_t* out) {
     uint8_t earlier = in->error_code;
     in->error_code = ERR_NONE;
-    ResultValue result = evaluate_expression(in, text);
+    ResultValue result = in->lookup.evaluate(in, text);
     double value = result.number;
     if (in->error_code != ERR_NONE) return false;
     if (result.is_string) {
@@ -136,46 +135,6 @@ bool evaluate_integer(Interpreter* in, const char* text, int64_t* out) {
 
 Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool allow_call);
 
-// Runs [text] as a statement of its own and returns the system variable that
-// holds its result. A text that does not decode is an unknown name; so is a
-// call that yields no value, since a name must stand for one.
-Variable* run_as_call(Interpreter* in, const char* text) {
-    size_t n = std::strlen(text);
-    char* line = static_cast<char*>(std::malloc(n + 1));
-    if (!line) {
-        in->error_code = ERR_NO_MEMORY;
-        return nullptr;
-    }
-    std::memcpy(line, text, n + 1);
-    Statement* st = new_statement(in);
-    if (!st) {
-        std::free(line);
-        return nullptr;
-    }
-    Variable* result = nullptr;
-    char* start = line;
-    while (is_blank(*start)) ++start;
-    LineEnd end;
-    Statement* ran = nullptr;
-    {
-        RecordHold hold(in);
-        end = run_line(in, st, start, &ran);
-    }
-    if (end == LineEnd::UNDECODED) {
-        in->error_code = ERR_UNKNOWN_NAME;
-    } else {
-        if (end == LineEnd::RAN && in->error_code == ERR_NONE) {
-            result = result_variable(in, ran->result_type);
-            if (!result) in->error_code = ERR_UNKNOWN_NAME;
-        } else if (in->error_code == ERR_NONE) {
-            in->error_code = ERR_UNKNOWN_NAME;
-        }
-    }
-    free_statement(st);
-    std::free(line);
-    return result;
-}
-
 // What happens to a name that is not in the searched chain: inside a
 // subroutine the top-level scope is tried, then the name may run as a call.
 Variable* fallback(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
@@ -187,7 +146,7 @@ Variable* fallback(Interpreter* in, const char* text, Variable* chain, bool allo
     if (in->error_code == ERR_NONE) in->error_code = ERR_UNKNOWN_NAME;
     if (allow_call && in->error_code != ERR_INDEX_RANGE) {
         in->error_code = ERR_NONE;
-        return run_as_call(in, text);
+        return in->lookup.run_as_call(in, text);
     }
     return nullptr;
 }
