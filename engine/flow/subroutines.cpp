@@ -278,6 +278,55 @@ void end_call_scope(Interpreter* in, Variable* head) {
     }
 }
 
+// Makes the parameter copies of [label] in [*head] and binds arguments 1 on
+// of [st] to them. False with the ErrorCode set.
+bool bind_arguments(Interpreter* in, Statement* st, Variable* label, Variable** head) {
+    if (!make_copies(in, label, head)) return false;
+    Variable* p = *head ? (*head)->next : nullptr;
+    for (int i = 1; p && i < st->arg_count; ++i, p = p->next) {
+        ArgValue value;
+        if (!fetch_arg(in, &value, st, i, FETCH_ANY) || !bind_parameter(in, p, value)) return false;
+    }
+    return true;
+}
+
+// How a subroutine body ended.
+struct BodyEnd {
+    bool stop;        // the run ends
+    bool released;    // memory ran out and the run state is gone, the call's scope with it
+    Statement* last;  // the statement that completed last (its result type is the call's)
+};
+
+// Runs the body of [label] from the line after it, decoding into [body],
+// until a RETURN, an error, a stop or the end of the program.
+BodyEnd run_body(Interpreter* in, Variable* label, Statement* body) {
+    BodyEnd end{false, false, body};
+    bool returned = false;
+    in->current_line = static_cast<uint32_t>(label->line) + 1;
+    while (in->current_line < in->line_count) {
+        char* line = in->lines[in->current_line];
+        if (line[0] != '\0') {
+            Statement* ran = nullptr;
+            LineEnd line_end = run_line(in, body, line, &ran);
+            if (line_end == LineEnd::STOPPED) end.stop = true;
+            if (line_end != LineEnd::UNDECODED) {
+                end.last = ran ? ran : body;
+                returned = end.last->code == CODE_RETURN;
+            }
+        }
+        ++in->current_line;
+        if (!in->lines) {
+            end.released = true;
+            return end;
+        }
+        if (end.stop || returned || in->error_code != ERR_NONE) break;
+    }
+    // Running off the end of the program ends the run; a RETURN to a call
+    // on the last line does not, or the rest of that line would be lost.
+    if (!returned && in->current_line >= in->line_count) end.stop = true;
+    return end;
+}
+
 }  // namespace
 
 Statement* op_call(Interpreter* in, Statement* st) {
@@ -303,27 +352,14 @@ Statement* op_call(Interpreter* in, Statement* st) {
 
     if (!enter_scope(in)) return nullptr;
     Variable* head = nullptr;
+    // Not new_statement, whose failure releases the whole run state while
+    // the call still holds its frame, scope and copies: this failure only
+    // sets ErrorCode 2.
     Statement* body = nullptr;
-    bool ready = make_copies(in, label, &head);
-    if (ready) {
-        Variable* p = head ? head->next : nullptr;
-        for (int i = 1; p && i < st->arg_count; ++i, p = p->next) {
-            ArgValue value;
-            if (!fetch_arg(in, &value, st, i, FETCH_ANY) || !bind_parameter(in, p, value)) {
-                ready = false;
-                break;
-            }
-        }
-    }
-    if (ready) {
-        // Not new_statement, whose failure releases the whole run state while
-        // the call still holds its frame, scope and copies: this failure only
-        // sets ErrorCode 2.
-        body = allocate_statement();
-        if (!body) {
-            in->error_code = ERR_NO_MEMORY;
-            ready = false;
-        }
+    bool ready = bind_arguments(in, st, label, &head);
+    if (ready && !(body = allocate_statement())) {
+        in->error_code = ERR_NO_MEMORY;
+        ready = false;
     }
     if (!ready) {
         if (head) release_variables(in, head, false);
@@ -334,41 +370,17 @@ Statement* op_call(Interpreter* in, Statement* st) {
     }
 
     make_current(in, head ? head->next : nullptr);
-
-    bool stop = false;
-    bool returned = false;
-    Statement* last = body;  // the statement that completed last
-    in->current_line = static_cast<uint32_t>(label->line) + 1;
-    while (in->current_line < in->line_count) {
-        char* line = in->lines[in->current_line];
-        if (line[0] != '\0') {
-            Statement* ran = nullptr;
-            LineEnd end = run_line(in, body, line, &ran);
-            if (end == LineEnd::STOPPED) stop = true;
-            if (end != LineEnd::UNDECODED) {
-                last = ran ? ran : body;
-                returned = last->code == CODE_RETURN;
-            }
-        }
-        ++in->current_line;
-        // An allocation failure deep inside the body has released the whole
-        // run state, this call's scope included.
-        if (!in->lines) {
-            std::free(head);
-            free_statement(body);
-            return nullptr;
-        }
-        if (stop || returned || in->error_code != ERR_NONE) break;
+    BodyEnd end = run_body(in, label, body);
+    if (end.released) {
+        std::free(head);
+        free_statement(body);
+        return nullptr;
     }
-    // Running off the end of the program ends the run; a RETURN to a call
-    // on the last line does not, or the rest of that line would be lost.
-    if (!returned && in->current_line >= in->line_count) stop = true;
-
-    st->result_type = last->result_type;
+    st->result_type = end.last->result_type;
     free_statement(body);
     end_call_scope(in, head);
     --in->current_line;
-    if (stop || in->error_code != ERR_NONE) return nullptr;
+    if (end.stop || in->error_code != ERR_NONE) return nullptr;
     return st;
 }
 
