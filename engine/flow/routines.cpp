@@ -371,6 +371,92 @@ void store_result(Interpreter* in, int32_t result_type, const platform::ForeignR
     }
 }
 
+// The parts of a routine declaration "name|export(parameters)", cut in
+// [text] (a copy: the decoded line is only read).
+struct RoutineText {
+    char text[ARG_BUFFER_SIZE];
+    char* name = nullptr;
+    char* export_name = nullptr;  // null when there is none
+    char* parameters = nullptr;
+};
+
+// Cuts [source] into [out]; false with ErrorCode 1 without parentheses.
+bool read_routine_text(Interpreter* in, const char* source, RoutineText* out) {
+    char* text = out->text;
+    bounded_copy(text, source, ARG_TEXT_MAX);
+    char* open = std::strchr(text, '(');
+    char* close = open ? std::strchr(open + 1, ')') : nullptr;
+    if (!close) {
+        in->error_code = ERR_MALFORMED;
+        return false;
+    }
+    *open = '\0';
+    *close = '\0';
+    if (char* bar = std::strchr(text, '|')) {
+        *bar = '\0';
+        // The bar and one character precede the export name.
+        out->export_name = trim_blanks(bar[1] ? bar + 2 : bar + 1);
+    }
+    out->name = trim_blanks(text);
+    out->parameters = open + 1;
+    return true;
+}
+
+// Creates the foreign routine a declaration with a library names, with the
+// result type of argument 2 when there is one. Null with the ErrorCode set.
+Variable* declare_foreign_routine(Interpreter* in, Statement* st, const RoutineText& routine,
+                                  const char* library_name) {
+    Variable* label = declare_foreign(in, routine.name, routine.export_name, library_name);
+    if (!label) return nullptr;
+    label->result_type = NO_RESULT;
+    if (st->arg_count == 3) {
+        char type_text[ARG_BUFFER_SIZE];
+        bounded_copy(type_text, st->args[2], ARG_TEXT_MAX);
+        int type = result_type_of(type_text);
+        if (type < 0) {
+            in->error_code = ERR_UNKNOWN_TYPE;
+            return nullptr;
+        }
+        label->result_type = type;
+    }
+    return label;
+}
+
+// Declares the parameter list [parameters] of [label], read as a
+// declaration statement of its own. False with the ErrorCode set.
+bool declare_parameters(Interpreter* in, Variable* label, const char* parameters) {
+    size_t list_length = std::strlen(parameters);
+    if (list_length > PARAMETER_TEXT_MAX) {
+        in->error_code = label->foreign ? ERR_FOREIGN_ARGUMENT : ERR_MALFORMED;
+        return false;
+    }
+    Variable* head = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
+    if (!head) {
+        in->error_code = ERR_NO_MEMORY;
+        return false;
+    }
+    head->no_release = 1;
+    label->params = head;
+    label->no_release = 1;
+
+    if (*skip_blanks(parameters) == '\0') {
+        if (label->foreign) label->param_count = 0;
+        return true;
+    }
+    char work[ROUTINE_WORK_SIZE];
+    std::memcpy(work, DECLARE_TOKEN.bytes, sizeof DECLARE_TOKEN.bytes);
+    work[sizeof DECLARE_TOKEN.bytes] = ' ';
+    std::memcpy(work + sizeof DECLARE_TOKEN.bytes + 1, parameters, list_length);
+    work[sizeof DECLARE_TOKEN.bytes + 1 + list_length] = '\0';
+    Statement* list = in->scratch_statement;
+    if (!decode_statement(in, list, work)) return false;
+    if (label->foreign) label->param_count = list->arg_count;
+    for (int i = 0; i < list->arg_count; ++i) {
+        if (!declare_parameter(in, head, list->args[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Statement* op_declare_routine(Interpreter* in, Statement* st) {
@@ -383,26 +469,8 @@ Statement* op_declare_routine(Interpreter* in, Statement* st) {
             return nullptr;
         }
     }
-    // Cut into name, export name and parameter list in a copy: the decoded
-    // line is only read.
-    char text[ARG_BUFFER_SIZE];
-    bounded_copy(text, st->args[with_library ? 1 : 0], ARG_TEXT_MAX);
-    char* open = std::strchr(text, '(');
-    char* close = open ? std::strchr(open + 1, ')') : nullptr;
-    if (!close) {
-        in->error_code = ERR_MALFORMED;
-        return nullptr;
-    }
-    *open = '\0';
-    *close = '\0';
-    char* export_name = nullptr;
-    if (char* bar = std::strchr(text, '|')) {
-        *bar = '\0';
-        // The bar and one character precede the export name.
-        export_name = trim_blanks(bar[1] ? bar + 2 : bar + 1);
-    }
-    char* name = trim_blanks(text);
-    char* parameters = open + 1;
+    RoutineText routine;
+    if (!read_routine_text(in, st->args[with_library ? 1 : 0], &routine)) return nullptr;
 
     // The library name may live in SYSTEM_STRING0, which the lookup can
     // change by running a call; it is taken before.
@@ -410,64 +478,19 @@ Statement* op_declare_routine(Interpreter* in, Statement* st) {
     if (with_library)
         bounded_copy(library_name, library.text ? library.text : "", static_cast<int32_t>(LIBRARY_FILE_MAX + 1));
 
-    Variable* label = resolve_name(in, name, nullptr, true);
+    Variable* label = resolve_name(in, routine.name, nullptr, true);
     if (!label) {
         if (!with_library) return nullptr;
         in->error_code = ERR_NONE;
-        label = declare_foreign(in, name, export_name, library_name);
+        label = declare_foreign_routine(in, st, routine, library_name);
         if (!label) return nullptr;
-        label->result_type = NO_RESULT;
-        if (st->arg_count == 3) {
-            char type_text[ARG_BUFFER_SIZE];
-            bounded_copy(type_text, st->args[2], ARG_TEXT_MAX);
-            int type = result_type_of(type_text);
-            if (type < 0) {
-                in->error_code = ERR_UNKNOWN_TYPE;
-                return nullptr;
-            }
-            label->result_type = type;
-        }
     }
     if (label->type != TYPE_LABEL_0) return st;
     if (label->params) {
         in->error_code = ERR_PARAMS_TWICE;
         return nullptr;
     }
-
-    // The list is read as a declaration statement of its own.
-    size_t list_length = std::strlen(parameters);
-    if (list_length > PARAMETER_TEXT_MAX) {
-        in->error_code = label->foreign ? ERR_FOREIGN_ARGUMENT : ERR_MALFORMED;
-        return nullptr;
-    }
-    Variable* head = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
-    if (!head) {
-        in->error_code = ERR_NO_MEMORY;
-        return nullptr;
-    }
-    head->no_release = 1;
-    label->params = head;
-    label->no_release = 1;
-
-    bool empty = true;
-    for (const char* c = parameters; *c; ++c)
-        if (!is_blank(*c)) empty = false;
-    if (empty) {
-        if (label->foreign) label->param_count = 0;
-        return st;
-    }
-    char work[ROUTINE_WORK_SIZE];
-    std::memcpy(work, DECLARE_TOKEN.bytes, sizeof DECLARE_TOKEN.bytes);
-    work[sizeof DECLARE_TOKEN.bytes] = ' ';
-    std::memcpy(work + sizeof DECLARE_TOKEN.bytes + 1, parameters, list_length);
-    work[sizeof DECLARE_TOKEN.bytes + 1 + list_length] = '\0';
-    Statement* list = in->scratch_statement;
-    if (!decode_statement(in, list, work)) return nullptr;
-    if (label->foreign) label->param_count = list->arg_count;
-    for (int i = 0; i < list->arg_count; ++i) {
-        if (!declare_parameter(in, head, list->args[i])) return nullptr;
-    }
-    return st;
+    return declare_parameters(in, label, routine.parameters) ? st : nullptr;
 }
 
 Statement* op_call_foreign(Interpreter* in, Statement* st) {
