@@ -109,36 +109,101 @@ inline bool is_array_parameter(const Variable* p) {
     return p->type == TYPE_STRING ? p->stride != 1 : p->indexed != 0;
 }
 
+// Binds the indexed [p] to the storage of [source], an array or a string,
+// by reference. False with ErrorCode 14 for another type.
+bool bind_by_reference(Interpreter* in, Variable* p, Variable* source, uint8_t value_type) {
+    if (value_type != p->type || !source->indexed) {
+        in->error_code = ERR_WRONG_TYPE;
+        return false;
+    }
+    // A single STRING parameter given one string of an array shares that
+    // string alone: with the array's base its bare name would be the
+    // array's first string.
+    bool one_string = p->type == TYPE_STRING && !is_array_parameter(p) && source->stride > 1;
+    take_over(p, source);
+    if (one_string) {
+        int32_t row = source->stride;
+        p->base = source->data;
+        p->dims[0] = row;
+        p->dims[1] = p->dims[2] = 0;
+        p->view = row;
+        p->stride = 1;
+        p->count = static_cast<uint32_t>(row);
+        return true;
+    }
+    p->base = source->base;
+    std::memcpy(p->dims, source->dims, sizeof p->dims);
+    copy_roles(p, source);
+    p->count = source->count;
+    return true;
+}
+
+// Copies the string [text] into the STRING parameter [p], giving it storage
+// of its own first when it has none. False with ErrorCode 2.
+bool bind_string_copy(Interpreter* in, Variable* p, const char* text) {
+    if (p->borrowed || !p->data) {
+        unsigned char* own = static_cast<unsigned char*>(std::calloc(1, OWN_STRING_SIZE));
+        if (!own) {
+            in->error_code = ERR_NO_MEMORY;
+            return false;
+        }
+        p->data = p->base = own;
+        p->borrowed = 0;
+        p->count = OWN_STRING_SIZE;
+        p->view = OWN_STRING_SIZE;
+        p->stride = 1;
+        p->dims[0] = OWN_STRING_SIZE;
+        p->dims[1] = p->dims[2] = 0;
+        p->indexed = 1;
+    }
+    bounded_copy(reinterpret_cast<char*>(p->data), text ? text : "", p->view - 1);
+    return true;
+}
+
+// Stores the number [v] into the numeric parameter [p] by its type. False,
+// nothing stored, when [p]'s type does not accept [v]'s.
+bool store_number_parameter(Variable* p, const ArgValue& v) {
+    uint8_t vt = v.type;
+    bool small_int = vt == TYPE_CHAR || vt == TYPE_INT || vt == TYPE_WORD || vt == TYPE_UINT;
+    bool floating = vt == TYPE_FLOAT || vt == TYPE_DOUBLE;
+    bool wide = vt == TYPE_INT64 || vt == TYPE_UINT64;
+    switch (p->type) {
+    case TYPE_INT:
+    case TYPE_UINT:
+        if (!small_int && !floating) return false;
+        std::memcpy(p->data, &v.int_value, sizeof(int32_t));
+        return true;
+    case TYPE_FLOAT:
+        if (vt == TYPE_CHAR || (!small_int && !floating)) return false;
+        std::memcpy(p->data, &v.float_value, sizeof(float));
+        return true;
+    case TYPE_WORD: {
+        if (!small_int && !floating) return false;
+        uint16_t word = static_cast<uint16_t>(v.int_value);
+        std::memcpy(p->data, &word, sizeof word);
+        return true;
+    }
+    case TYPE_DOUBLE:
+        if (vt == TYPE_CHAR || (!small_int && !floating && !wide)) return false;
+        std::memcpy(p->data, &v.double_value, sizeof(double));
+        return true;
+    case TYPE_INT64:
+    case TYPE_UINT64: {
+        if (!small_int && !floating && !wide) return false;
+        int64_t value = small_int ? static_cast<int64_t>(v.int_value) : v.int64_value;
+        std::memcpy(p->data, &value, sizeof value);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
     Variable* source = v.variable;
-    if (source && p->indexed) {
-        if (v.type != p->type || !source->indexed) {
-            in->error_code = ERR_WRONG_TYPE;
-            return false;
-        }
-        // A single STRING parameter given one string of an array shares that
-        // string alone: with the array's base its bare name would be the
-        // array's first string.
-        bool one_string = p->type == TYPE_STRING && !is_array_parameter(p) && source->stride > 1;
-        take_over(p, source);
-        if (one_string) {
-            int32_t row = source->stride;
-            p->base = source->data;
-            p->dims[0] = row;
-            p->dims[1] = p->dims[2] = 0;
-            p->view = row;
-            p->stride = 1;
-            p->count = static_cast<uint32_t>(row);
-            return true;
-        }
-        p->base = source->base;
-        std::memcpy(p->dims, source->dims, sizeof p->dims);
-        copy_roles(p, source);
-        p->count = source->count;
-        return true;
-    }
+    if (source && p->indexed) return bind_by_reference(in, p, source, v.type);
     // An array parameter has no storage of its own to receive a value.
     if (is_array_parameter(p)) {
         in->error_code = ERR_WRONG_TYPE;
@@ -146,56 +211,19 @@ bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
     }
     uint8_t t = p->type;
     uint8_t vt = v.type;
-    bool small_int = vt == TYPE_CHAR || vt == TYPE_INT || vt == TYPE_WORD || vt == TYPE_UINT;
-    bool floating = vt == TYPE_FLOAT || vt == TYPE_DOUBLE;
-    bool wide = vt == TYPE_INT64 || vt == TYPE_UINT64;
     switch (t) {
-    case TYPE_STRING: {
+    case TYPE_STRING:
         if (vt != TYPE_STRING) break;
-        if (p->borrowed || !p->data) {
-            unsigned char* own = static_cast<unsigned char*>(std::calloc(1, OWN_STRING_SIZE));
-            if (!own) {
-                in->error_code = ERR_NO_MEMORY;
-                return false;
-            }
-            p->data = p->base = own;
-            p->borrowed = 0;
-            p->count = OWN_STRING_SIZE;
-            p->view = OWN_STRING_SIZE;
-            p->stride = 1;
-            p->dims[0] = OWN_STRING_SIZE;
-            p->dims[1] = p->dims[2] = 0;
-            p->indexed = 1;
-        }
-        bounded_copy(reinterpret_cast<char*>(p->data), v.text ? v.text : "", p->view - 1);
-        return true;
-    }
+        return bind_string_copy(in, p, v.text);
     case TYPE_INT:
     case TYPE_UINT:
-        if (!small_int && !floating) break;
-        std::memcpy(p->data, &v.int_value, sizeof(int32_t));
-        return true;
     case TYPE_FLOAT:
-        if (vt == TYPE_CHAR || (!small_int && !floating)) break;
-        std::memcpy(p->data, &v.float_value, sizeof(float));
-        return true;
-    case TYPE_WORD: {
-        if (!small_int && !floating) break;
-        uint16_t word = static_cast<uint16_t>(v.int_value);
-        std::memcpy(p->data, &word, sizeof word);
-        return true;
-    }
+    case TYPE_WORD:
     case TYPE_DOUBLE:
-        if (vt == TYPE_CHAR || (!small_int && !floating && !wide)) break;
-        std::memcpy(p->data, &v.double_value, sizeof(double));
-        return true;
     case TYPE_INT64:
-    case TYPE_UINT64: {
-        if (!small_int && !floating && !wide) break;
-        int64_t value = small_int ? static_cast<int64_t>(v.int_value) : v.int64_value;
-        std::memcpy(p->data, &value, sizeof value);
+    case TYPE_UINT64:
+        if (!store_number_parameter(p, v)) break;
         return true;
-    }
     case TYPE_MEMORY:
     case TYPE_FILE:
     case TYPE_BFILE:
