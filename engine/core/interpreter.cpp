@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "expressions/calls.h"
 #include "expressions/evaluator.h"
@@ -55,8 +56,10 @@ Interpreter::Interpreter() {
 
 Interpreter::~Interpreter() {
     release_run_state(nullptr);
-    for (uint32_t i = 0; i < embedded_capacity; ++i) free_statement(embedded[i]);
-    std::free(embedded);
+    for (StatementPool* pool : {&embedded, &call_bodies}) {
+        for (uint32_t i = 0; i < pool->capacity; ++i) free_statement(pool->items[i]);
+        std::free(pool->items);
+    }
     named_values.clear();
     scopes.clear();
     engine_directory.release();
@@ -165,24 +168,24 @@ LineEnd run_line(Interpreter* in, Statement* st, char* text, Statement** ran) {
     return done ? LineEnd::RAN : LineEnd::STOPPED;
 }
 
-Statement* embedded_statement(Interpreter* in) {
-    uint32_t depth = in->embedded_depth;
-    if (depth >= in->embedded_capacity) {
-        uint32_t capacity = in->embedded_capacity ? in->embedded_capacity * 2 : 8;
-        auto* grown = static_cast<Statement**>(std::realloc(in->embedded, capacity * sizeof(Statement*)));
+Statement* pool_statement(Interpreter* in, StatementPool* pool) {
+    uint32_t depth = pool->depth;
+    if (depth >= pool->capacity) {
+        uint32_t capacity = pool->capacity ? pool->capacity * 2 : 8;
+        auto* grown = static_cast<Statement**>(std::realloc(pool->items, capacity * sizeof(Statement*)));
         if (!grown) {
             in->error_code = ERR_NO_MEMORY;
             return nullptr;
         }
-        for (uint32_t i = in->embedded_capacity; i < capacity; ++i) grown[i] = nullptr;
-        in->embedded = grown;
-        in->embedded_capacity = capacity;
+        for (uint32_t i = pool->capacity; i < capacity; ++i) grown[i] = nullptr;
+        pool->items = grown;
+        pool->capacity = capacity;
     }
-    if (!in->embedded[depth]) {
-        in->embedded[depth] = allocate_statement();
-        if (!in->embedded[depth]) in->error_code = ERR_NO_MEMORY;
+    if (!pool->items[depth]) {
+        pool->items[depth] = allocate_statement();
+        if (!pool->items[depth]) in->error_code = ERR_NO_MEMORY;
     }
-    return in->embedded[depth];
+    return pool->items[depth];
 }
 
 void Interpreter::release_run_state(const char* text) {

@@ -19,6 +19,15 @@
 
 struct Interpreter;
 struct RecordType;
+
+// Statements kept by depth: each is allocated on first use and kept until
+// the interpreter is destroyed, since a release of the run state deep inside
+// a line must not free the statement a caller still reads.
+struct StatementPool {
+    Statement** items = nullptr;
+    uint32_t capacity = 0;
+    uint32_t depth = 0;  // the statements below it belong to lines that are running
+};
 struct ListingTable;
 
 // Every operation: takes the interpreter and the decoded statement, returns
@@ -146,12 +155,11 @@ struct Interpreter {
 
     // The statements embedded in single-line IFs decode into these, one per
     // nesting depth (IFs within IFs and within the calls they make), so that
-    // an IF's own decoded statement is never written over. Kept until
-    // destruction: a release of the run state deep inside an embedded
-    // statement must not free the statement its caller still reads.
-    Statement** embedded = nullptr;
-    uint32_t embedded_capacity = 0;
-    uint32_t embedded_depth = 0;
+    // an IF's own decoded statement is never written over; and the bodies
+    // of running subroutines, one per call depth, so that a call allocates
+    // nothing.
+    StatementPool embedded;
+    StatementPool call_bodies;
 
     // Record instances whose member chains are being built, innermost last:
     // a record type that contains itself is refused instead of recursing.
@@ -195,10 +203,10 @@ enum class LineEnd {
 // code and result type are the caller's to read.
 LineEnd run_line(Interpreter* in, Statement* st, char* text, Statement** ran = nullptr);
 
-// The statement for a single-line IF's embedded statement at the current
-// embedded_depth, allocated on first use; null with ErrorCode 2 when memory
-// ran out.
-Statement* embedded_statement(Interpreter* in);
+// The statement of [pool] at its current depth, allocated on first use; null
+// with ErrorCode 2 when memory ran out. The caller raises the depth while it
+// runs a line in it.
+Statement* pool_statement(Interpreter* in, StatementPool* pool);
 
 // The index a constant reference at [ref] names (0xFE and two bytes): up to
 // 511, of which only 0 to 497 have an entry.

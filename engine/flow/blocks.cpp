@@ -126,10 +126,10 @@ Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marke
     copy[length] = '\0';
 
     Statement* ran = nullptr;
-    if (Statement* embedded = embedded_statement(in)) {
-        ++in->embedded_depth;
+    if (Statement* embedded = pool_statement(in, &in->embedded)) {
+        ++in->embedded.depth;
         run_line(in, embedded, copy, &ran);
-        --in->embedded_depth;
+        --in->embedded.depth;
     }
     if (copy != inline_copy) std::free(copy);
     return ran;

@@ -385,10 +385,7 @@ Statement* op_call(Interpreter* in, Statement* st) {
     // sets ErrorCode 2.
     Statement* body = nullptr;
     bool ready = bind_arguments(in, st, label, &head);
-    if (ready && !(body = allocate_statement())) {
-        in->error_code = ERR_NO_MEMORY;
-        ready = false;
-    }
+    if (ready && !(body = pool_statement(in, &in->call_bodies))) ready = false;
     if (!ready) {
         if (head) release_variables(in, head, false);
         // The caller's scope is still current; a failed allocation in an
@@ -398,14 +395,14 @@ Statement* op_call(Interpreter* in, Statement* st) {
     }
 
     make_current(in, head ? head->next : nullptr);
+    ++in->call_bodies.depth;
     BodyEnd end = run_body(in, label, body);
+    --in->call_bodies.depth;
     if (end.released) {
         std::free(head);
-        free_statement(body);
         return nullptr;
     }
     st->result_type = end.last->result_type;
-    free_statement(body);
     end_call_scope(in, head);
     --in->current_line;
     if (end.stop || in->error_code != ERR_NONE) return nullptr;

@@ -38,14 +38,15 @@ bool name_matches(const char* record_name, const char* text, size_t len) {
 // Lookup walks the chain on every name of every line, so most records are
 // passed over on their first character or their length (the byte after the
 // significant length is non-zero only in a longer name) before a full
-// comparison.
+// comparison. The first character is tested in both cases at once.
 Variable* find_in_chain(Variable* start, const char* name, size_t len) {
     if (len == 0) return nullptr;
     size_t cut = len > NAME_SIGNIFICANT ? NAME_SIGNIFICANT : len;
-    char first = ascii_upper(name[0]);
+    const char upper = ascii_upper(name[0]);
+    const char lower = is_letter(static_cast<unsigned char>(upper)) ? static_cast<char>(upper - 'A' + 'a') : upper;
     for (Variable* r = start; r; r = r->next) {
-        if (ascii_upper(r->name[0]) != first || r->name[cut] != 0) continue;
-        if (name_matches(r->name, name, len)) return r;
+        char c = r->name[0];
+        if ((c == upper || c == lower) && r->name[cut] == 0 && name_matches(r->name, name, len)) return r;
     }
     return nullptr;
 }
