@@ -166,6 +166,10 @@ struct Interpreter {
     RecordType* building[RECORD_NESTING_MAX] = {};
     int building_depth = 0;
 
+    // Standard input met a Ctrl-Z on a host whose C library does not end
+    // text input there itself: it has ended for good (statements/console.h).
+    bool stdin_ended = false;
+
     // What the symbol table needs from the layers above it, which it does
     // not include: evaluating an index or size text, and running a name
     // that is no variable as a call. Installed at construction.

@@ -166,13 +166,12 @@ Statement* op_print(Interpreter* in, Statement* st) { return print_line(in, st, 
 namespace {
 // Windows reads a Ctrl-Z in redirected standard input as its end, for good.
 constexpr char END_OF_TEXT_INPUT = '\x1a';
-bool standard_input_ended = false;
 }  // namespace
 #endif
 
-bool read_input_line(FILE* stream, char* line) {
+bool read_input_line([[maybe_unused]] Interpreter* in, FILE* stream, char* line) {
 #if !defined(_WIN32)
-    if (stream == stdin && standard_input_ended) {
+    if (stream == stdin && in->stdin_ended) {
         line[0] = '\0';
         return false;
     }
@@ -184,7 +183,7 @@ bool read_input_line(FILE* stream, char* line) {
     size_t length = std::strlen(line);
 #if !defined(_WIN32)
     if (char* end = stream == stdin ? static_cast<char*>(std::memchr(line, END_OF_TEXT_INPUT, length)) : nullptr) {
-        standard_input_ended = true;
+        in->stdin_ended = true;
         *end = '\0';
         return end != line;
     }
@@ -208,7 +207,7 @@ bool read_input_line(FILE* stream, char* line) {
         while (c != '\n' && c != EOF) {
 #if !defined(_WIN32)
             if (c == END_OF_TEXT_INPUT && stream == stdin) {
-                standard_input_ended = true;
+                in->stdin_ended = true;
                 break;
             }
 #endif
@@ -218,9 +217,9 @@ bool read_input_line(FILE* stream, char* line) {
     return true;
 }
 
-bool standard_input_ended_at_ctrl_z() {
+bool standard_input_ended_at_ctrl_z([[maybe_unused]] const Interpreter* in) {
 #if !defined(_WIN32)
-    return standard_input_ended;
+    return in->stdin_ended;
 #else
     return false;
 #endif
@@ -325,7 +324,7 @@ Statement* op_input(Interpreter* in, Statement* st) {
     }
     std::fflush(stdout);
     platform::console_line_mode();
-    if (!read_input_line(stdin, line)) {
+    if (!read_input_line(in, stdin, line)) {
         in->error_code = ERR_INPUT_FAILED;
         return nullptr;
     }

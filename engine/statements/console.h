@@ -42,12 +42,12 @@ size_t print_value_text(const ArgValue& value, int32_t precision, char* out, siz
 // newline is removed; of a longer line the first 254 characters are kept and
 // the rest of that line is read and dropped. False when the stream ended
 // before any character.
-bool read_input_line(FILE* stream, char* line);
+bool read_input_line(Interpreter* in, FILE* stream, char* line);
 
 // True once read_input_line met a Ctrl-Z in standard input on a host whose
 // C library does not end text input there itself: the input has ended for
 // good, as it has on Windows.
-bool standard_input_ended_at_ctrl_z();
+bool standard_input_ended_at_ctrl_z(const Interpreter* in);
 
 // Stores the typed [line] into [target]'s current element by the target's
 // type. False with ErrorCode 14 when the type has no conversion.

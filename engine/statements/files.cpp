@@ -94,6 +94,7 @@ void prepare_write(OpenStream* s) {
 // stream, right after it was read, as the C library guarantees.
 
 struct TextReader {
+    const Interpreter* in;
     OpenStream* stream;
     FILE* file;
     bool native;  // the C library's text mode does the folding itself
@@ -101,7 +102,7 @@ struct TextReader {
 
 int text_get(TextReader& r) {
     if (r.stream->ended) return EOF;
-    if (r.file == stdin && !r.native && standard_input_ended_at_ctrl_z()) {
+    if (r.file == stdin && !r.native && standard_input_ended_at_ctrl_z(r.in)) {
         r.stream->ended = 1;  // INPUT already met the Ctrl-Z
         return EOF;
     }
@@ -249,7 +250,7 @@ bool scan_decimal(TextReader& r, double* out) {
 int32_t read_text(Interpreter* in, OpenStream* s, Variable* target) {
     prepare_read(s);
     // A binary stream read as text (its handle copied into a FILE) keeps its bytes as they are.
-    TextReader r{s, file_of(s), platform::text_mode_is_native() || s->binary};
+    TextReader r{in, s, file_of(s), platform::text_mode_is_native() || s->binary};
     unsigned char* data = target->data;
     uint64_t whole = 0;
     double number = 0;
