@@ -431,12 +431,87 @@ char* read_operator(Evaluation& ev, char* p, uint8_t* code) {
 }
 
 // Reads the level starting at [p] (at its ( when [inner]) into ev.level.
+// The operand readers: each reads the operand that starts at [p] into [op]
+// and returns the byte after it, or null with the evaluation failed.
+
+// A string literal "...".
+char* read_string_operand(Evaluation& ev, char* p, Operand& op) {
+    char* closing = std::strchr(p + 1, '"');
+    if (!closing) {
+        ev.fail(ERR_MALFORMED);
+        return nullptr;
+    }
+    op.kind = OPERAND_STRING;
+    op.text = p + 1;
+    op.length = static_cast<uint32_t>(closing - p - 1);
+    return closing + 1;
+}
+
+// A built-in constant reference (the constant byte and two bytes).
+char* read_constant_operand(Evaluation& ev, char* p, Operand& op) {
+    unsigned char b1 = static_cast<unsigned char>(p[1]);
+    unsigned char b2 = b1 ? static_cast<unsigned char>(p[2]) : 0;
+    uint32_t value;
+    // A reference beyond the table names no entry: a malformed program.
+    if (!b1 || !b2 || !constant_value(ev.in, constant_index(reinterpret_cast<const unsigned char*>(p)), &value)) {
+        ev.fail(ERR_MALFORMED);
+        return nullptr;
+    }
+    op.kind = OPERAND_NUMBER;
+    op.number = static_cast<double>(value);
+    return p + 3;
+}
+
+// A named value @NAME; its name is upper-cased in the evaluation's work text.
+char* read_named_value_operand(Evaluation& ev, char* p, Operand& op) {
+    char* name = p + 1;
+    char* end = name;
+    for (; is_named_value_char(static_cast<unsigned char>(*end)); ++end) *end = ascii_upper(*end);
+    char saved = *end;
+    *end = 0;
+    int32_t value = 0;
+    bool found = ev.in->named_values.find(name, &value);
+    *end = saved;
+    if (!found) {
+        ev.fail(ERR_UNKNOWN_NAMED_VALUE);
+        return nullptr;
+    }
+    op.kind = OPERAND_NUMBER;
+    op.number = static_cast<uint32_t>(value);
+    return end;
+}
+
+// A marker pair: a temporary an inner level left.
+char* read_temporary_operand(Evaluation& ev, char* p, Operand& op) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    int n = static_cast<unsigned char>(p[1]);
+    const ExpressionTemporaries& t = ev.temps;
+    if (c == MARKER_NUMBER && n >= 1 && n <= t.number_count) {
+        op.kind = OPERAND_NUMBER;
+        op.number = t.numbers[n - 1];
+    } else if ((c == MARKER_STRING || c == MARKER_NAME) && n >= 1 && n <= t.string_count) {
+        op.kind = c == MARKER_STRING ? OPERAND_STRING : OPERAND_NAME;
+        op.text = t.strings[n - 1];
+        op.length = t.lengths[n - 1];
+        if (c == MARKER_NAME && op.text[0] == '-') {
+            // A name passed on negated: -(-x) is x again.
+            ++op.text;
+            --op.length;
+            op.negated = !op.negated;
+        }
+    } else {
+        // Empty parentheses have no value; other indices are not ours.
+        ev.fail(ERR_MALFORMED);
+        return nullptr;
+    }
+    return p + 2;
+}
+
 bool read_level(Evaluation& ev, char* p, bool inner) {
     Level& lv = ev.level;
     lv.operand_count = 0;
     lv.operator_count = 0;
     lv.close = nullptr;
-    Interpreter* in = ev.in;
     if (inner) ++p;
     bool negate = false;
     for (;;) {
@@ -465,67 +540,22 @@ bool read_level(Evaluation& ev, char* p, bool inner) {
         Operand op{};
         op.negated = negate;
         if (c == '"') {
-            char* closing = std::strchr(p + 1, '"');
-            if (!closing) return ev.fail(ERR_MALFORMED);
-            op.kind = OPERAND_STRING;
-            op.text = p + 1;
-            op.length = static_cast<uint32_t>(closing - p - 1);
-            p = closing + 1;
+            p = read_string_operand(ev, p, op);
         } else if (c == CONSTANT_BYTE) {
-            unsigned char b1 = static_cast<unsigned char>(p[1]);
-            unsigned char b2 = b1 ? static_cast<unsigned char>(p[2]) : 0;
-            if (!b1 || !b2) return ev.fail(ERR_MALFORMED);
-            // A reference beyond the table names no entry: a malformed program.
-            uint32_t value;
-            if (!constant_value(in, constant_index(reinterpret_cast<const unsigned char*>(p)), &value))
-                return ev.fail(ERR_MALFORMED);
-            op.kind = OPERAND_NUMBER;
-            op.number = static_cast<double>(value);
-            p += 3;
+            p = read_constant_operand(ev, p, op);
         } else if (is_letter(c) || c == TOKEN_BYTE || c == '#') {
             p = read_name(ev, p, op);
-            if (!p) return false;
         } else if (c == '@') {
-            char* name = p + 1;
-            char* end = name;
-            for (; is_named_value_char(static_cast<unsigned char>(*end)); ++end) *end = ascii_upper(*end);
-            char saved = *end;
-            *end = 0;
-            int32_t value = 0;
-            bool found = in->named_values.find(name, &value);
-            *end = saved;
-            if (!found) return ev.fail(ERR_UNKNOWN_NAMED_VALUE);
-            op.kind = OPERAND_NUMBER;
-            op.number = static_cast<uint32_t>(value);
-            p = end;
+            p = read_named_value_operand(ev, p, op);
         } else if (is_marker(c)) {
-            int n = static_cast<unsigned char>(p[1]);
-            const ExpressionTemporaries& t = ev.temps;
-            if (c == MARKER_NUMBER && n >= 1 && n <= t.number_count) {
-                op.kind = OPERAND_NUMBER;
-                op.number = t.numbers[n - 1];
-            } else if ((c == MARKER_STRING || c == MARKER_NAME) && n >= 1 && n <= t.string_count) {
-                op.kind = c == MARKER_STRING ? OPERAND_STRING : OPERAND_NAME;
-                op.text = t.strings[n - 1];
-                op.length = t.lengths[n - 1];
-                if (c == MARKER_NAME && op.text[0] == '-') {
-                    // A name passed on negated: -(-x) is x again.
-                    ++op.text;
-                    --op.length;
-                    op.negated = !op.negated;
-                }
-            } else {
-                // Empty parentheses have no value; other indices are not ours.
-                return ev.fail(ERR_MALFORMED);
-            }
-            p += 2;
+            p = read_temporary_operand(ev, p, op);
         } else if (is_digit(c) || c == '&' || c == '.') {
             p = read_number(ev, p, op);
-            if (!p) return false;
         } else {
             ++p;  // a + sign or anything else where an operand belongs
             continue;
         }
+        if (!p) return false;
         if (lv.operand_count == LEVEL_OPERANDS) return ev.fail(ERR_TOO_MANY_OPERATORS);
         lv.operands[lv.operand_count++] = op;
         negate = false;
