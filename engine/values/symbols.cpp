@@ -350,6 +350,93 @@ bool check_chain(Interpreter* in, Variable* chain, const char* name, size_t len,
     return true;
 }
 
+// The name part of a new record's text: the name, its significant length
+// (0: none), and the [ that starts its sizes (null: none) before [end].
+struct NewName {
+    const char* name;
+    size_t length;
+    const char* open;
+    const char* end;
+};
+
+NewName read_new_name(const char* text) {
+    NewName n{};
+    n.name = skip_blanks(text);
+    n.end = n.name + std::strlen(n.name);
+    bool quoted = false;
+    for (const char* p = n.name; p < n.end && !n.open; ++p) {
+        if (*p == '"') quoted = !quoted;
+        else if (*p == '[' && !quoted) n.open = p;
+    }
+    const char* name_end = n.name;
+    const char* name_limit = n.open ? n.open : n.end;
+    while (name_end < name_limit && !is_blank(*name_end)) ++name_end;
+    n.length = static_cast<size_t>(name_end - n.name);
+    if (n.length > NAME_SIGNIFICANT) n.length = NAME_SIGNIFICANT;
+    return n;
+}
+
+// The storage a new record gets: its sizes and its storage units.
+struct Layout {
+    int32_t dims[MAX_DIMENSIONS] = {0, 0, 0};
+    int given = 0;
+    uint64_t units = 0;
+};
+
+// Reads the sizes of [n] into [out]. A size expression may run a call that
+// changes the chain, which is then checked again for a duplicate and its
+// last record taken anew into [last]. False with the ErrorCode set.
+bool lay_out(Interpreter* in, const NewName& n, uint8_t type, uint32_t count, Variable* chain,
+             Layout* out, Variable** last) {
+    out->units = count;
+    if (type == TYPE_STRING && count != 0) out->units = STRING_DEFAULT_SIZE;
+    if (count == 0 || !n.open) return true;
+    bool evaluated = false;
+    out->given = read_sizes(in, n.open, n.end, out->dims, &evaluated);
+    if (out->given < 0) return false;
+    if (type == TYPE_ISTRING && out->given > 1) {
+        in->error_code = ERR_MALFORMED;
+        return false;
+    }
+    for (int k = 0; k < out->given && out->units <= STORAGE_LIMIT; ++k)
+        out->units *= static_cast<uint64_t>(out->dims[k]);
+    if (type == TYPE_ISTRING) {
+        out->dims[0] += 1;
+        out->units += 1;
+    }
+    return !evaluated || check_chain(in, chain, n.name, n.length, last);
+}
+
+// Fills the fresh record [v] of [type] with [storage] as [layout] describes.
+void fill_record(Variable* v, uint8_t type, uint32_t count, bool sized, const Layout& layout,
+                 unsigned char* storage) {
+    v->type = type;
+    if (type == TYPE_STRING) v->view = v->stride = STRING_DEFAULT_SIZE;
+    if (count == 0) {
+        // Templates of labels, routines and parameters keep their declared
+        // type and get no storage.
+        v->indexed = (sized || type == TYPE_STRING) ? 1 : 0;
+        return;
+    }
+    v->data = storage;
+    v->count = static_cast<uint32_t>(layout.units);
+    if (layout.given > 0) {
+        for (int k = 0; k < MAX_DIMENSIONS; ++k) v->dims[k] = layout.dims[k];
+        v->base = storage;
+        v->indexed = 1;
+        if (type == TYPE_ISTRING) {
+            v->stride = 1;
+            v->view = v->dims[0];
+        }
+    } else if (type == TYPE_STRING) {
+        v->stride = 1;
+        v->dims[0] = STRING_DEFAULT_SIZE;
+        v->base = storage;
+        v->indexed = 1;
+    }
+    if (type == TYPE_ISTRING) v->type = TYPE_STRING;
+}
+
 }  // namespace
 
 // ISTRING takes exactly one size: its rows would be addressed with a stride
@@ -363,53 +450,22 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
         in->error_code = ERR_MALFORMED;
         return nullptr;
     }
-    const char* name = name_text;
-    while (is_blank(*name)) ++name;
-    const char* end = name + std::strlen(name);
-    const char* open = nullptr;
-    bool quoted = false;
-    for (const char* p = name; p < end && !open; ++p) {
-        if (*p == '"') quoted = !quoted;
-        else if (*p == '[' && !quoted) open = p;
-    }
-    const char* name_end = name;
-    const char* name_limit = open ? open : end;
-    while (name_end < name_limit && !is_blank(*name_end)) ++name_end;
-    size_t name_len = static_cast<size_t>(name_end - name);
-    if (name_len > NAME_SIGNIFICANT) name_len = NAME_SIGNIFICANT;
-    if (name_len == 0) {
+    NewName n = read_new_name(name_text);
+    if (n.length == 0) {
         in->error_code = ERR_MALFORMED;
         return nullptr;
     }
-    if (type == TYPE_ISTRING && !open) {
+    if (type == TYPE_ISTRING && !n.open) {
         in->error_code = ERR_ISTRING_WITHOUT_SIZE;
         return nullptr;
     }
     Variable* last = nullptr;
-    if (!check_chain(in, chain, name, name_len, &last)) return nullptr;
+    if (!check_chain(in, chain, n.name, n.length, &last)) return nullptr;
 
-    int32_t dims[MAX_DIMENSIONS] = {0, 0, 0};
-    int given = 0;
-    uint64_t units = count;
-    if (type == TYPE_STRING && count != 0) units = STRING_DEFAULT_SIZE;
-    if (count != 0 && open) {
-        bool evaluated = false;
-        given = read_sizes(in, open, end, dims, &evaluated);
-        if (given < 0) return nullptr;
-        if (type == TYPE_ISTRING && given > 1) {
-            in->error_code = ERR_MALFORMED;
-            return nullptr;
-        }
-        for (int k = 0; k < given && units <= STORAGE_LIMIT; ++k) units *= static_cast<uint64_t>(dims[k]);
-        if (type == TYPE_ISTRING) {
-            dims[0] += 1;
-            units += 1;
-        }
-        // A size expression may have run a call that changed the chain.
-        if (evaluated && !check_chain(in, chain, name, name_len, &last)) return nullptr;
-    }
-    uint64_t bytes = count != 0 ? units * storage_unit(type) : 0;
-    if (units > STORAGE_LIMIT || bytes > STORAGE_LIMIT) {
+    Layout layout;
+    if (!lay_out(in, n, type, count, chain, &layout, &last)) return nullptr;
+    uint64_t bytes = count != 0 ? layout.units * storage_unit(type) : 0;
+    if (layout.units > STORAGE_LIMIT || bytes > STORAGE_LIMIT) {
         in->error_code = ERR_NO_MEMORY;
         return nullptr;
     }
@@ -423,34 +479,8 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
         in->error_code = ERR_NO_MEMORY;
         return nullptr;
     }
-    std::memcpy(v->name, name, name_len);
-    v->type = type;
-    if (type == TYPE_STRING) v->view = v->stride = STRING_DEFAULT_SIZE;
-
-    if (count == 0) {
-        // Templates of labels, routines and parameters keep their declared
-        // type and get no storage.
-        v->indexed = (open || type == TYPE_STRING) ? 1 : 0;
-    } else {
-        v->data = storage;
-        v->count = static_cast<uint32_t>(units);
-        if (given > 0) {
-            for (int k = 0; k < MAX_DIMENSIONS; ++k) v->dims[k] = dims[k];
-            v->base = storage;
-            v->indexed = 1;
-            if (type == TYPE_ISTRING) {
-                v->stride = 1;
-                v->view = v->dims[0];
-            }
-        } else if (type == TYPE_STRING) {
-            v->stride = 1;
-            v->dims[0] = STRING_DEFAULT_SIZE;
-            v->base = storage;
-            v->indexed = 1;
-        }
-        if (type == TYPE_ISTRING) v->type = TYPE_STRING;
-    }
-
+    std::memcpy(v->name, n.name, n.length);
+    fill_record(v, type, count, n.open != nullptr, layout, storage);
     v->prev = last;
     last->next = v;
     return v;
