@@ -29,6 +29,7 @@
 
 #include "core/interpreter.h"
 #include "fuzz_functions.h"
+#include "fuzz_mix.h"
 #include "fuzz_random.h"
 #include "fuzz_system.h"
 #include "fuzz_files.h"
@@ -398,13 +399,15 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
     if (r.chance(8)) return byte_soup(r);
 
     std::vector<std::string> lines;
-    if (!corpus.programs.empty() && r.chance(70))
+    if (r.chance(12)) lines = fuzz_mix_program(r.next());
+    else if (!corpus.programs.empty() && r.chance(70))
         lines = split_lines(corpus.programs[r.below(corpus.programs.size())]);
     int splices = r.below(6);
     for (int i = 0; i < splices; ++i) {
         std::vector<std::string> add;
-        switch (r.below(5)) {
+        switch (r.below(6)) {
         case 0: add = hostile_lines(r); break;
+        case 5: add = fuzz_mix_lines(r.next()); break;
         case 1: add = {synthetic_line(r)}; break;
         case 2: add = fuzz_file_lines([&r] { return r.next(); }); break;
         case 4: add = function_lines(r.next()); break;
