@@ -49,7 +49,9 @@ const char* const RECORD_TARGETS[] = {"r", "rs", "rs[1]", "#pr[1]", "NEW(HOLD, 3
 const char* const STRING_TARGETS[] = {"s", "r.s", "#pr.s", "NEW(STRING, 2)", "NEW(STRING, 1)", "fz_big"};
 const char* const NEW_TYPES[] = {"FILE", "BFILE", "MEMORY", "HOLD", "OUTER", "STRING", "POINTER",
                                  "NOTYPE", "LABEL_0"};
-const char* const COUNTS[] = {"1", "1", "2", "3", "0", "-1", "n", "65536"};
+// A large count only for the flat types: 65536 records of records are a
+// million variables, seconds of work for one statement under the sanitizers.
+const char* const COUNTS[] = {"1", "1", "2", "3", "0", "-1", "n", "300", "65536"};
 const char* const RESOURCES[] = {"\"R1\", 10", "\"r1\", \"RT_RCDATA\"", "\"EMPTY\", 10", "\"#7\", \"SOUNDS\"",
                                  "7, \"sounds\"", "\"none\", 10", "s, n"};
 const char* const OPEN_NAMES[] = {"\"a.txt\"", "\"b.bin\"", "\"c.dat\"", "s", "#ps"};
@@ -140,7 +142,13 @@ std::string mixed_line(Random& r) {
     case 11:
     case 12: return pointer_assignment(r);
     case 13: {
-        std::string line = token(CODE_NEW) + " " + pick(r, NEW_TYPES) + ", " + pick(r, COUNTS);
+        std::string type = pick(r, NEW_TYPES);
+        std::string count = pick(r, COUNTS);
+        if (type == "HOLD" || type == "OUTER") {
+            if (count == "65536") count = "300";
+            if (count == "n") count = "k";  // n may hold a size
+        }
+        std::string line = token(CODE_NEW) + " " + type + ", " + count;
         return line + "\n" + place(r, POINTERS) + " = SYSTEM_POINTER0";
     }
     case 14: return token(CODE_DELETE) + " " + place(r, POINTERS);
@@ -235,7 +243,7 @@ std::vector<std::string> fuzz_mix_program(uint64_t seed) {
               std::string("ps = s"), std::string("s = \"hello\"")})
             lines.push_back(line);
     }
-    add_mixed_lines(r, &lines, 4 + r.below(20));
+    add_mixed_lines(r, &lines, 4 + r.below(40));
     lines.push_back(token(CODE_END));
     in_subroutine = true;
     lines.push_back(token(CODE_SUB) + " take");
