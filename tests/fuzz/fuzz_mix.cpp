@@ -51,7 +51,7 @@ const char* const NEW_TYPES[] = {"FILE", "BFILE", "MEMORY", "HOLD", "OUTER", "ST
                                  "NOTYPE", "LABEL_0"};
 // A large count only for the flat types: 65536 records of records are a
 // million variables, seconds of work for one statement under the sanitizers.
-const char* const COUNTS[] = {"1", "1", "2", "3", "0", "-1", "n", "300", "65536"};
+const char* const COUNTS[] = {"1", "1", "2", "3", "0", "-1", "n", "30", "65536"};
 const char* const RESOURCES[] = {"\"R1\", 10", "\"r1\", \"RT_RCDATA\"", "\"EMPTY\", 10", "\"#7\", \"SOUNDS\"",
                                  "7, \"sounds\"", "\"none\", 10", "s, n"};
 const char* const OPEN_NAMES[] = {"\"a.txt\"", "\"b.bin\"", "\"c.dat\"", "s", "#ps"};
@@ -117,9 +117,14 @@ std::string removal(Random& r) {
     return line;
 }
 
-// One statement of the mix, or two on lines of their own.
+// One statement of the mix, or two on lines of their own. The subroutines
+// call neither subroutine: a recursion 2048 calls deep, each making records
+// or loading blocks, takes more address space than the sanitizers give back,
+// and the cases after it would find no room for their stack.
 std::string mixed_line(Random& r) {
-    switch (r.below(32)) {
+    uint32_t kind = r.below(32);
+    if (in_subroutine && kind >= 24 && kind <= 26) kind = 21;
+    switch (kind) {
     case 0:
     case 1:
         return token(CODE_FILE_OPEN) + " " + (r.below(3) ? place(r, FILES) : place(r, BFILES)) + ", " + pick(r, OPEN_NAMES) +
@@ -145,7 +150,7 @@ std::string mixed_line(Random& r) {
         std::string type = pick(r, NEW_TYPES);
         std::string count = pick(r, COUNTS);
         if (type == "HOLD" || type == "OUTER") {
-            if (count == "65536") count = "300";
+            if (count == "65536") count = "30";
             if (count == "n") count = "k";  // n may hold a size
         }
         std::string line = token(CODE_NEW) + " " + type + ", " + count;
