@@ -307,7 +307,12 @@ Statement* op_assign(Interpreter* in, Statement* st) {
         }
         in->error_code = ERR_NONE;
         target = create_variable(in, name, static_cast<uint8_t>(type), 1, nullptr);
-        if (!target) return nullptr;
+        if (!target) {
+            // The name is taken by a record the lookup refused (a parameter
+            // whose variable was removed): the lookup's code is the error.
+            if (in->error_code == ERR_DUPLICATE_NAME) in->error_code = code;
+            return nullptr;
+        }
         in->error_code = ERR_NONE;
     }
     if (target->read_only) {

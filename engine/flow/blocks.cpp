@@ -301,7 +301,10 @@ Statement* op_for(Interpreter* in, Statement* st) {
     }
     Variable* counter = resolve_name(in, st->args[0], nullptr, false);
     if (!counter) {
-        if (in->error_code != ERR_UNKNOWN_NAME) return nullptr;
+        // Only a plain name is created: an element, a member or what a
+        // pointer designates (one whose variable was removed) names nothing
+        // that could be made.
+        if (in->error_code != ERR_UNKNOWN_NAME || std::strpbrk(st->args[0], "[.#")) return nullptr;
         in->error_code = ERR_NONE;
         counter = create_variable(in, st->args[0], TYPE_INT, 1, nullptr);
         if (!counter) return nullptr;

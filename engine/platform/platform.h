@@ -45,11 +45,13 @@ struct ResourceView {
 // false, leaving [out] untouched, when there is none or it cannot be loaded.
 bool find_own_resource(ResourceId name, ResourceId type, ResourceView* out);
 
-// Runs [body] with [context] on a stack of at least [bytes] and returns when
-// it returns. Nested subroutine calls recurse natively, so the run needs more
-// than a host's default stack; where the executable's own stack is reserved
-// large enough at link time (Windows), [body] runs directly.
-void run_with_stack(uint32_t bytes, void (*body)(void*), void* context);
+// Runs [body] with [context] on a stack of at least [bytes] and returns true
+// when it returns. Nested subroutine calls recurse natively, so the run needs
+// more than a host's default stack; where the executable's own stack is
+// reserved large enough at link time (Windows), [body] runs directly. False,
+// without running [body], when no such stack can be had: on a smaller one the
+// nesting the engine allows would overflow it.
+bool run_with_stack(uint32_t bytes, void (*body)(void*), void* context);
 
 // ---------------------------------------------------------------------------
 // Message box

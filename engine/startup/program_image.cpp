@@ -70,6 +70,8 @@ int run_engine() {
         in->program = program;
         if (in->initialize()) {
             in->engine_directory.assign(directory);
+            // Without the stack the run is refused, as when initialising
+            // runs out of memory.
             platform::run_with_stack(RUN_STACK_BYTES, run_interpreter, in);
         }
         delete in;

@@ -17,6 +17,10 @@ namespace {
 // A record type may contain members of other record types, but not itself,
 // directly or through others; nesting deeper than this is refused as well.
 
+// The most bytes the member records of one record variable may take, as
+// for any other variable's storage.
+constexpr uint64_t RECORD_BYTES_LIMIT = 0x7FFFFFF0u;
+
 // One declaration line, copied out of its statement so that nothing that
 // runs while the names are created (size expressions with calls, the member
 // lines of record types, which reuse the scratch statement) can change it.
@@ -130,6 +134,17 @@ bool build_record_members(Interpreter* in, Variable* instance, RecordType* type)
     uint64_t elements = 1;
     for (int k = 0; k < MAX_DIMENSIONS; ++k)
         if (instance->dims[k] > 0) elements *= static_cast<uint64_t>(instance->dims[k]);
+    // Every element takes a head record and a record per member line at the
+    // least: a count whose records could never fit in memory fails at once
+    // instead of after making millions of them.
+    uint64_t records = 1;
+    for (int32_t line = type->first_line; line <= type->last_line; ++line)
+        if (line >= 0 && static_cast<uint32_t>(line) < in->line_count && in->lines[line] && *in->lines[line])
+            ++records;
+    if (records > RECORD_BYTES_LIMIT / sizeof(Variable) / elements) {
+        in->error_code = ERR_NO_MEMORY;
+        ok = false;
+    }
     for (uint64_t e = 0; e < elements && ok; ++e) {
         if (instance->indexed) instance->data = instance->base + e * sizeof(Variable*);
         Variable* head = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));

@@ -5,7 +5,8 @@ if(ENGINE_SANITIZE AND NOT WIN32)
   add_executable(fuzz_engine ${CMAKE_CURRENT_LIST_DIR}/fuzz_engine.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/fuzz_files.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/fuzz_functions.cpp
-                             ${CMAKE_CURRENT_LIST_DIR}/fuzz_system.cpp)
+                             ${CMAKE_CURRENT_LIST_DIR}/fuzz_system.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/fuzz_mix.cpp)
   target_link_libraries(fuzz_engine PRIVATE engine_lib)
 
   # The corpus: every end-to-end case, example and seed program, tokenised,

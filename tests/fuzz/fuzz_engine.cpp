@@ -29,6 +29,7 @@
 
 #include "core/interpreter.h"
 #include "fuzz_functions.h"
+#include "fuzz_mix.h"
 #include "fuzz_random.h"
 #include "fuzz_system.h"
 #include "fuzz_files.h"
@@ -132,6 +133,7 @@ struct RunResult {
     uint8_t error = 0;
     uint32_t line = 0;
     bool exhausted = false;
+    bool no_stack = false;
 };
 
 struct RunContext {
@@ -155,7 +157,9 @@ RunResult run_program(const std::string& image) {
         in->engine_directory.assign("./");
         prepare_function_fixtures(in);
         RunContext context{in};
-        platform::run_with_stack(RUN_STACK_BYTES, run_body, &context);
+        // A process that ran many cases may have no room left for the
+        // stack; the engine then refuses the run, and so does the harness.
+        if (!platform::run_with_stack(RUN_STACK_BYTES, run_body, &context)) result.no_stack = true;
     }
     result.error = in->final_error;
     result.line = in->final_line;
@@ -398,13 +402,15 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
     if (r.chance(8)) return byte_soup(r);
 
     std::vector<std::string> lines;
-    if (!corpus.programs.empty() && r.chance(70))
+    if (r.chance(12)) lines = fuzz_mix_program(r.next());
+    else if (!corpus.programs.empty() && r.chance(70))
         lines = split_lines(corpus.programs[r.below(corpus.programs.size())]);
     int splices = r.below(6);
     for (int i = 0; i < splices; ++i) {
         std::vector<std::string> add;
-        switch (r.below(5)) {
+        switch (r.below(6)) {
         case 0: add = hostile_lines(r); break;
+        case 5: add = fuzz_mix_lines(r.next()); break;
         case 1: add = {synthetic_line(r)}; break;
         case 2: add = fuzz_file_lines([&r] { return r.next(); }); break;
         case 4: add = function_lines(r.next()); break;
@@ -559,6 +565,7 @@ int main(int argc, char** argv) {
     }
     uint32_t by_error[256] = {};
     uint64_t stopped = 0;
+    uint64_t without_stack = 0;
     uint64_t total = replay.empty() ? first + cases : replay.size();
     uint64_t start = replay.empty() ? first : 0;
     for (uint64_t n = start; n < total; ++n) {
@@ -597,10 +604,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!replay.empty() || verbose)
-            std::fprintf(report, "  %s\n", result.exhausted ? "stopped by the statement budget"
+            std::fprintf(report, "  %s\n", result.no_stack    ? "not run, without room for the run's stack"
+                                         : result.exhausted ? "stopped by the statement budget"
                                          : ("error " + std::to_string(result.error) + " on line " +
                                             std::to_string(result.line)).c_str());
-        if (result.exhausted) ++stopped;
+        if (result.no_stack) ++without_stack;
+        else if (result.exhausted) ++stopped;
         else ++by_error[result.error];
     }
 
@@ -609,6 +618,9 @@ int main(int argc, char** argv) {
                  static_cast<unsigned long long>(total - start), static_cast<unsigned long long>(stopped));
     for (int code = 0; code < 256; ++code)
         if (by_error[code]) std::fprintf(report, " %d:%u", code, by_error[code]);
+    if (without_stack)
+        std::fprintf(report, "; %llu not run, without room for the run's stack",
+                     static_cast<unsigned long long>(without_stack));
     std::fprintf(report, "\n");
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fuzz_mix.h"
 #include "platform/platform.h"
 
 namespace {
@@ -74,7 +75,8 @@ bool fuzz_system_begin(const std::string& parent) {
     if (!realpath(pattern.c_str(), full) || chdir(full) != 0) return false;
     scratch = full;
     previous_directory = here;
-    platform::ServiceHooks hooks{record_shell_open, record_sound, record_box, inside_scratch, nullptr};
+    platform::ServiceHooks hooks{record_shell_open, record_sound, record_box, inside_scratch,
+                                 fuzz_mix_find_resource};
     platform::set_service_hooks(&hooks);
     return true;
 }

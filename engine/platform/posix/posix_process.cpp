@@ -63,7 +63,7 @@ void* run_body(void* argument) {
 // Signals that end the process are taken by the running thread alone: their
 // handlers restore the terminal, which must not race with the run changing
 // it on another thread.
-void run_with_stack(uint32_t bytes, void (*body)(void*), void* context) {
+bool run_with_stack(uint32_t bytes, void (*body)(void*), void* context) {
     StackRun r{body, context};
     sigset_t ending, previous;
     fill_ending_signals(&ending);
@@ -76,7 +76,7 @@ void run_with_stack(uint32_t bytes, void (*body)(void*), void* context) {
     pthread_attr_destroy(&attributes);
     if (started) pthread_join(thread, nullptr);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (!started) body(context);
+    return started;
 }
 
 namespace {

@@ -29,6 +29,9 @@ uint64_t timestamp_counter() { return __rdtsc(); }
 
 // The engine's stack reserve is set at link time, large enough for the
 // deepest legal recursion, so the body runs on the main thread.
-void run_with_stack(uint32_t, void (*body)(void*), void* context) { body(context); }
+bool run_with_stack(uint32_t, void (*body)(void*), void* context) {
+    body(context);
+    return true;
+}
 
 }  // namespace platform
