@@ -7,6 +7,7 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "core/scan.h"
 #include "core/statement_codes.h"
 #include "values/symbols.h"
 
@@ -14,28 +15,6 @@ namespace {
 
 // Rewritten call lines up to this size are built on the stack.
 constexpr size_t CALL_TEXT_LOCAL = 512;
-
-// The operator characters of a token line's arguments (rule E).
-bool is_operator(unsigned char c) {
-    switch (c) {
-    case '%': case '&': case '*': case '+': case '-': case '/': case '<': case '=':
-    case '>': case '@': case '^': case '~': case '|':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The characters that make an assignment's value an expression.
-bool is_assign_operator(unsigned char c) {
-    switch (c) {
-    case '*': case '+': case '-': case '<': case '>': case '|': case '&': case '=':
-    case '~': case '^': case '/': case '(': case '@': case '%': case CONSTANT_BYTE:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The first assignment operator character at or after [p], or null.
 const char* first_assign_operator(const char* p) {
@@ -136,7 +115,7 @@ bool split_arguments(Interpreter* in, Statement* st, char* text) {
             stored = 0;
             break;
         default:
-            if (is_operator(c) && !quoted && brackets == 0) kind = ARG_EXPRESSION;
+            if (is_argument_operator(c) && !quoted && brackets == 0) kind = ARG_EXPRESSION;
             break;
         }
     }
@@ -253,7 +232,7 @@ bool decode_call(Interpreter* in, Statement* st, char* line) {
     char local[CALL_TEXT_LOCAL];
     char* text = size <= sizeof local ? local : static_cast<char*>(std::malloc(size));
     if (!text) {
-        in->error_code = ERR_MALFORMED;
+        in->error_code = ERR_NO_MEMORY;
         return false;
     }
 
@@ -294,7 +273,8 @@ Statement* allocate_statement() {
     // never has fewer.
     constexpr int n = STATEMENT_ARGS;
     Statement* st = static_cast<Statement*>(std::calloc(1, sizeof(Statement)));
-    char* block = st ? static_cast<char*>(std::malloc(static_cast<size_t>(ARG_BUFFER_SIZE) * n + 1))
+    // The argument buffers, their terminator, then the literal buffers.
+    char* block = st ? static_cast<char*>(std::malloc(static_cast<size_t>(ARG_BUFFER_SIZE) * n * 2 + 1))
                      : nullptr;
     if (!block) {
         std::free(st);
@@ -307,11 +287,12 @@ Statement* allocate_statement() {
         st->kinds[i] = ARG_OTHER;
     }
     block[ARG_BUFFER_SIZE * n] = 0;
+    st->literal_block = block + ARG_BUFFER_SIZE * n + 1;
     st->result_type = NO_RESULT;
     return st;
 }
 
-Statement* new_statement(Interpreter* in, int) {
+Statement* new_statement(Interpreter* in) {
     Statement* st = allocate_statement();
     if (!st) in->release_run_state("Out of Memory");
     return st;
@@ -325,43 +306,7 @@ void free_statement(Statement* st) {
 
 bool decode_statement(Interpreter* in, Statement* st, char* line) {
     st->result_type = NO_RESULT;
-    st->file_output = 0;
     if (static_cast<unsigned char>(line[0]) == TOKEN_BYTE) return decode_token_line(in, st, line);
     if (char* equals = std::strchr(line, '=')) return decode_assignment(st, line, equals);
     return decode_call(in, st, line);
-}
-
-char* skip_blanks(char* text) {
-    if (!text) return nullptr;
-    while (is_blank(*text)) ++text;
-    return text;
-}
-
-const char* skip_blanks(const char* text) { return skip_blanks(const_cast<char*>(text)); }
-
-const char* find_unquoted(const char* text, char c, bool count_brackets, bool count_parens) {
-    bool quoted = false;
-    int brackets = 0;
-    int parens = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p == c) {
-            if (!quoted && (!count_brackets || brackets == 0) && (!count_parens || parens == 0))
-                return p;
-            continue;
-        }
-        if (*p == '"') {
-            quoted = !quoted;
-        } else if (!quoted) {
-            if (*p == '[') ++brackets;
-            else if (*p == ']') --brackets;
-            else if (*p == '(') ++parens;
-            else if (*p == ')') --parens;
-        }
-    }
-    return nullptr;
-}
-
-char* find_unquoted(char* text, char c, bool count_brackets, bool count_parens) {
-    return const_cast<char*>(
-        find_unquoted(static_cast<const char*>(text), c, count_brackets, count_parens));
 }

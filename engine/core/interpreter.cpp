@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
+#include "expressions/calls.h"
+#include "expressions/evaluator.h"
 #include "functions/random.h"
 #include "platform/platform.h"
 #include "statements/system.h"
 #include "values/declarations.h"
+#include "values/scopes.h"
 #include "values/symbols.h"
 
 namespace {
@@ -45,11 +49,17 @@ Interpreter::Interpreter() {
 
     system_stdin.prev = &system_stdout;
     decimal_prec.prev = &system_stdin;
-    chain_tail = &decimal_prec;
+
+    lookup.evaluate = [](Interpreter* in, const char* text) { return evaluate_expression(in, text); };
+    lookup.run_as_call = run_name_as_call;
 }
 
 Interpreter::~Interpreter() {
     release_run_state(nullptr);
+    for (StatementPool* pool : {&embedded, &call_bodies}) {
+        for (uint32_t i = 0; i < pool->capacity; ++i) free_statement(pool->items[i]);
+        std::free(pool->items);
+    }
     named_values.clear();
     scopes.clear();
     engine_directory.release();
@@ -80,9 +90,9 @@ bool Interpreter::initialize() {
     output_used = 0;
     decimal_precision = 2;
 
-    statement = new_statement(this, STATEMENT_ARGS);
+    statement = new_statement(this);
     if (!statement) return false;
-    scratch_statement = new_statement(this, STATEMENT_ARGS);
+    scratch_statement = new_statement(this);
     if (!scratch_statement) return false;
 
     control_stack = static_cast<int32_t*>(std::calloc(CONTROL_STACK_SLOTS, sizeof(int32_t)));
@@ -137,14 +147,8 @@ bool Interpreter::run() {
 
     current_line = 0;
     for (;;) {
-        bool stop = false;
         char* text = lines[current_line];
-        if (text[0] != 0) {
-            if (decode_statement(this, statement, text)) {
-                error_code = ERR_NONE;
-                stop = dispatch(this, statement) == nullptr;
-            }
-        }
+        bool stop = text[0] != 0 && run_line(this, statement, text) == LineEnd::STOPPED;
         ++current_line;
         // An operation that ran out of memory has released the lines.
         if (stop || current_line >= line_count || error_code != ERR_NONE || !lines) break;
@@ -155,20 +159,48 @@ bool Interpreter::run() {
     return result;
 }
 
+LineEnd run_line(Interpreter* in, Statement* st, char* text, Statement** ran) {
+    if (ran) *ran = nullptr;
+    if (!decode_statement(in, st, text)) return LineEnd::UNDECODED;
+    in->error_code = ERR_NONE;
+    Statement* done = dispatch(in, st);
+    if (ran) *ran = done;
+    return done ? LineEnd::RAN : LineEnd::STOPPED;
+}
+
+Statement* pool_statement(Interpreter* in, StatementPool* pool) {
+    uint32_t depth = pool->depth;
+    if (depth >= pool->capacity) {
+        uint32_t capacity = pool->capacity ? pool->capacity * 2 : 8;
+        auto* grown = static_cast<Statement**>(std::realloc(pool->items, capacity * sizeof(Statement*)));
+        if (!grown) {
+            in->error_code = ERR_NO_MEMORY;
+            return nullptr;
+        }
+        for (uint32_t i = pool->capacity; i < capacity; ++i) grown[i] = nullptr;
+        pool->items = grown;
+        pool->capacity = capacity;
+    }
+    if (!pool->items[depth]) {
+        pool->items[depth] = allocate_statement();
+        if (!pool->items[depth]) in->error_code = ERR_NO_MEMORY;
+    }
+    return pool->items[depth];
+}
+
 void Interpreter::release_run_state(const char* text) {
     if (scopes.count) {
         // The first saved scope holds the program's globals. Every other
         // saved scope, and the current one, belongs to a call that never
         // returned; all of them are released.
-        Variable* globals = static_cast<Variable*>(scopes.remove_head());
-        Variable* current = decimal_prec.next;
-        if (current && current != globals) release_variables(this, current, false);
+        Variable* top = static_cast<Variable*>(scopes.remove_head());
+        Variable* current = current_scope(this);
+        if (current && current != top) release_variables(this, current, false);
         while (scopes.count) {
             Variable* held = static_cast<Variable*>(scopes.remove_head());
-            if (held && held != globals && held != current) release_variables(this, held, false);
+            if (held && held != top && held != current) release_variables(this, held, false);
         }
-        decimal_prec.next = globals;
-        if (globals) globals->prev = &decimal_prec;
+        make_current(this, top);
         scopes.clear();
     }
 
@@ -202,7 +234,6 @@ void Interpreter::release_run_state(const char* text) {
     system_stdin.next = &decimal_prec;
     decimal_prec.prev = &system_stdin;
     decimal_prec.next = nullptr;
-    chain_tail = &decimal_prec;
     system_string0 = system_int0 = system_float0 = nullptr;
     system_double0 = system_pointer0 = system_int64 = nullptr;
 

@@ -13,16 +13,36 @@
 #include "core/statement.h"
 #include "core/text.h"
 #include "values/blocks.h"
+#include "values/results.h"
 #include "values/streams.h"
 #include "values/types.h"
 
 struct Interpreter;
 struct RecordType;
+
+// Statements kept by depth: each is allocated on first use and kept until
+// the interpreter is destroyed, since a release of the run state deep inside
+// a line must not free the statement a caller still reads.
+struct StatementPool {
+    Statement** items = nullptr;
+    uint32_t capacity = 0;
+    uint32_t depth = 0;  // the statements below it belong to lines that are running
+};
 struct ListingTable;
 
 // Every operation: takes the interpreter and the decoded statement, returns
-// the statement, or null to stop the run (with ErrorCode set: a failure;
-// with ErrorCode 0: the program ended).
+// the statement it completed (its own; a single-line IF, the one embedded in
+// it), or null to stop the run (with ErrorCode set: a failure; with
+// ErrorCode 0: the program ended). An operation reads the decoded form of
+// its statement and never writes it (core/statement.h).
+//
+// The one rule for failures: an operation that fails sets the ErrorCode and
+// returns null, never its statement; a failed fetch with ErrorCode 0 (a
+// call inside the argument ended the run) returns null as well. A failed
+// allocation sets ERR_NO_MEMORY, except that of a Statement through
+// new_statement or during initialisation, which releases the whole run
+// state: after a call that may allocate one, a caller that goes on running
+// lines first checks that the lines are still there.
 using Operation = Statement* (*)(Interpreter* in, Statement* st);
 
 constexpr int HANDLER_SLOTS = 250;     // codes 0 to 249; slot 249 holds none
@@ -31,6 +51,7 @@ constexpr int CONTROL_STACK_SLOTS = 4096;
 constexpr uint32_t OUTPUT_SCRATCH_SIZE = 65535;
 constexpr int MESSAGE_SIZE = 255;
 constexpr int ENGINE_DIRECTORY_MAX = 260;
+constexpr int RECORD_NESTING_MAX = 32;  // record types nested in each other
 
 struct Interpreter {
     Interpreter();
@@ -70,7 +91,6 @@ struct Interpreter {
     GrowableText engine_directory;
     int32_t constants[CONSTANT_COUNT];
     uint32_t prepared = 0;
-    uint32_t string_result = 0;     // the last expression produced a string
     uint32_t implicit_declare = 1;  // assignment to an unknown plain name creates it
     int32_t decimal_precision = 2;  // storage of DECIMAL_PREC
 
@@ -80,8 +100,6 @@ struct Interpreter {
     Variable* system_double0 = nullptr;
     Variable* system_pointer0 = nullptr;
     Variable* system_int64 = nullptr;
-
-    Variable* chain_tail = nullptr;  // the record most recently created in the variable chain
 
     Variable decimal_prec;   // DECIMAL_PREC, SYSTEM_0, data -> decimal_precision
     Variable system_stdin;   // SYSTEM_STDIN0, FILE holding the standard input stream
@@ -135,6 +153,31 @@ struct Interpreter {
     int32_t* control_stack = nullptr;
     uint32_t control_top = 0;
 
+    // The statements embedded in single-line IFs decode into these, one per
+    // nesting depth (IFs within IFs and within the calls they make), so that
+    // an IF's own decoded statement is never written over; and the bodies
+    // of running subroutines, one per call depth, so that a call allocates
+    // nothing.
+    StatementPool embedded;
+    StatementPool call_bodies;
+
+    // Record instances whose member chains are being built, innermost last:
+    // a record type that contains itself is refused instead of recursing.
+    RecordType* building[RECORD_NESTING_MAX] = {};
+    int building_depth = 0;
+
+    // Standard input met a Ctrl-Z on a host whose C library does not end
+    // text input there itself: it has ended for good (statements/console.h).
+    bool stdin_ended = false;
+
+    // What the symbol table needs from the layers above it, which it does
+    // not include: evaluating an index or size text, and running a name
+    // that is no variable as a call. Installed at construction.
+    struct LookupServices {
+        ResultValue (*evaluate)(Interpreter* in, const char* text);
+        Variable* (*run_as_call)(Interpreter* in, const char* text);
+    } lookup;
+
     Operation handlers[HANDLER_SLOTS];
 };
 
@@ -148,6 +191,26 @@ inline Statement* dispatch(Interpreter* in, Statement* st) {
     }
     return op(in, st);
 }
+
+// How running one line ended.
+enum class LineEnd {
+    RAN,        // the operation returned a statement (ErrorCode may be set)
+    STOPPED,    // the operation returned null: the run ends
+    UNDECODED,  // the line did not decode; ErrorCode is set, nothing ran
+};
+
+// The one way a line runs, wherever it comes from (the run loop, a
+// subroutine body, the statement of a single-line IF, a name run as a call):
+// decodes [text] into [st], clears the ErrorCode and dispatches. [ran], when
+// given, receives the statement that completed (null when the run stopped):
+// [st] itself, or for a single-line IF the statement embedded in it; its
+// code and result type are the caller's to read.
+LineEnd run_line(Interpreter* in, Statement* st, char* text, Statement** ran = nullptr);
+
+// The statement of [pool] at its current depth, allocated on first use; null
+// with ErrorCode 2 when memory ran out. The caller raises the depth while it
+// runs a line in it.
+Statement* pool_statement(Interpreter* in, StatementPool* pool);
 
 // The index a constant reference at [ref] names (0xFE and two bytes): up to
 // 511, of which only 0 to 497 have an entry.

@@ -82,7 +82,7 @@ bool Interpreter::prepare_lines() {
 }
 
 bool Interpreter::scan_labels() {
-    Statement* scan = new_statement(this, STATEMENT_ARGS);
+    Statement* scan = new_statement(this);
     if (!scan) return false;
 
     for (current_line = 0; current_line < line_count; ++current_line) {
@@ -142,7 +142,6 @@ bool Interpreter::scan_labels() {
         scan->raw_text = name;
         scan->arg_count = 1;
         scan->result_type = NO_RESULT;
-        scan->file_output = 0;
         bounded_copy(scan->args[0], name, ARG_TEXT_MAX);
         scan->kinds[0] = ARG_NAME;
         error_code = ERR_NONE;

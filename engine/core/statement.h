@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/scan.h"
+
 struct Interpreter;
 
 constexpr int STATEMENT_ARGS = 25;       // argument buffers per statement
@@ -22,27 +24,35 @@ enum ArgKind : int32_t {
     ARG_NAME = 2,        // a variable, element, member, or function token without parentheses
     ARG_EXPRESSION = 3,  // an expression for the evaluator
     ARG_OTHER = 4,       // empty, or no deciding character
+    ARG_VALUE = 5,       // a number already evaluated, in values[i]: an argument of a call in an expression
 };
 
+// Two halves: the decoded form of the line, which decode_statement (or a
+// builder such as build_call) writes and which is only read while the
+// operation runs, so that it could be kept and run again; and the state of
+// one execution, which operations write.
 struct Statement {
+    // The decoded form.
     uint16_t code;                  // the StatementCode
     uint16_t arg_count;             // 0 to 25
     char* raw_text;                 // argument text in the line; the whole line for an assignment
     char* args[STATEMENT_ARGS];     // argument i's text: buffer i of buffer_block
     int32_t kinds[STATEMENT_ARGS];  // ArgKind of argument i
-    int32_t result_type;            // TypeCode produced, or NO_RESULT; reset by every decode
-    uint32_t file_output;           // set by the file-write operation before printing
+    double values[STATEMENT_ARGS];  // the value of an ARG_VALUE argument i; its text is empty
     char* buffer_block;             // 256 x n + 1 bytes holding the argument buffers
+
+    // One execution.
+    int32_t result_type;            // TypeCode produced, or NO_RESULT; reset by every decode
+    char* literal_block;            // 256 x n bytes: fetched string literal i, terminated, in buffer i
 };
 
 // Allocates a statement with its STATEMENT_ARGS empty argument buffers, all
 // of kind ARG_OTHER; null when memory ran out, with nothing else changed.
 Statement* allocate_statement();
 
-// Allocates a statement as allocate_statement does, whatever [n] asks: the
-// decoder always fills up to STATEMENT_ARGS buffers. On failure the run
+// Allocates a statement as allocate_statement does. On failure the run
 // state is released with "Out of Memory" and null is returned.
-Statement* new_statement(Interpreter* in, int n = STATEMENT_ARGS);
+Statement* new_statement(Interpreter* in);
 
 // Frees [st] and its buffers; null is ignored.
 void free_statement(Statement* st);
@@ -52,15 +62,6 @@ void free_statement(Statement* st);
 // (outer parentheses, the 25th top-level comma) before it returns. False
 // with ErrorCode 1 or 18 set on failure.
 bool decode_statement(Interpreter* in, Statement* st, char* line);
-
-// The first character of [text] that is not a space or tab; null for null.
-char* skip_blanks(char* text);
-const char* skip_blanks(const char* text);
-
-// The first [c] of [text] outside double quotes and, when asked, outside
-// square brackets and parentheses; null when there is none.
-char* find_unquoted(char* text, char c, bool count_brackets, bool count_parens);
-const char* find_unquoted(const char* text, char c, bool count_brackets, bool count_parens);
 
 // The statement code of a token starting at [token] (0xFF and two bytes).
 // Malformed code bytes give a code outside the operation table, which

@@ -3,6 +3,7 @@
 // every representation and checked against the fetch mode.
 #include "expressions/arguments.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,16 +15,6 @@
 
 namespace {
 
-// The first [c] of [text] outside double quotes, or null.
-const char* find_outside_quotes(const char* text, char c) {
-    bool quoted = false;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '"') quoted = !quoted;
-        else if (*p == c && !quoted) return p;
-    }
-    return nullptr;
-}
-
 void set_from_double(ArgValue* out, double value) {
     out->double_value = value;
     out->float_value = to_float(value);
@@ -32,12 +23,12 @@ void set_from_double(ArgValue* out, double value) {
 }
 
 bool fetch_number_literal(Interpreter* in, ArgValue* out, const char* text, int mode) {
-    if (find_outside_quotes(text, '.')) {
+    if (find_unquoted(text, '.', false, false)) {
         set_from_double(out, text_to_double(text));
         out->type = TYPE_FLOAT;
         return true;
     }
-    if (find_outside_quotes(text, 'x') || find_outside_quotes(text, 'X')) {
+    if (find_unquoted(text, 'x', false, false) || find_unquoted(text, 'X', false, false)) {
         uint32_t value = static_cast<uint32_t>(std::strtoul(text, nullptr, 0));
         out->int_value = static_cast<int32_t>(value);
         out->int64_value = value;
@@ -69,16 +60,41 @@ bool fetch_number_literal(Interpreter* in, ArgValue* out, const char* text, int 
     return true;
 }
 
-bool fetch_string_literal(Interpreter* in, ArgValue* out, char* text) {
-    char* open = std::strchr(text, '"');
-    char* close = open ? std::strrchr(open, '"') : nullptr;
-    if (!open || close == open) {
+// The literal's text is copied, terminated, into the statement's literal
+// buffer [into]: the decoded argument stays as it was.
+// A number a call in an expression passed: what a literal of it would give,
+// a whole number in the signed 32-bit range an INT, any other a FLOAT
+// carrying the full double value.
+bool fetch_value(ArgValue* out, double value, int mode) {
+    if (value >= -2147483648.0 && value <= 2147483647.0 && value == std::trunc(value)) {
+        out->int_value = static_cast<int32_t>(value);
+        out->int64_value = out->int_value;
+        out->double_value = out->int_value;
+        out->float_value = static_cast<float>(out->int_value);
+        out->type = TYPE_INT;
+        if (mode == FETCH_WINDOW || mode == TYPE_WINDOW) {
+            out->type = TYPE_WINDOW;
+            out->raw = static_cast<uint32_t>(out->int_value);
+        }
+        return true;
+    }
+    set_from_double(out, value);
+    out->type = TYPE_FLOAT;
+    return true;
+}
+
+bool fetch_string_literal(Interpreter* in, ArgValue* out, const char* text, char* into) {
+    const char* open = std::strchr(text, '"');
+    const char* close = open ? std::strrchr(open, '"') : nullptr;
+    if (!open || close == open || !into) {
         in->error_code = ERR_MALFORMED;
         return false;
     }
-    *close = 0;
-    out->text = open + 1;
-    out->length = static_cast<uint32_t>(close - open - 1);
+    size_t length = static_cast<size_t>(close - open - 1);
+    std::memcpy(into, open + 1, length);
+    into[length] = 0;
+    out->text = into;
+    out->length = static_cast<uint32_t>(length);
     out->type = TYPE_STRING;
     return true;
 }
@@ -166,10 +182,11 @@ bool fetch_name(Interpreter* in, ArgValue* out, const char* text, int mode) {
 
 bool fetch_expression(Interpreter* in, ArgValue* out, const char* text) {
     bool stopped = false;
-    double value = evaluate_expression(in, text, &stopped);
+    ResultValue result = evaluate_expression(in, text, &stopped);
     if (in->error_code || stopped) return false;
+    double value = result.number;
     out->double_value = value;
-    if (in->string_result) {
+    if (result.is_string) {
         Variable* s = in->system_string0;
         out->text = s ? reinterpret_cast<const char*>(s->base) : "";
         out->length = s ? string_length(s) : 0;
@@ -196,8 +213,12 @@ ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, in
     bool ok = false;
     switch (st->kinds[index]) {
         case ARG_NUMBER: ok = fetch_number_literal(in, out, text, mode); break;
-        case ARG_STRING: ok = fetch_string_literal(in, out, text); break;
+        case ARG_STRING:
+            ok = fetch_string_literal(in, out, text,
+                                      st->literal_block ? st->literal_block + ARG_BUFFER_SIZE * index : nullptr);
+            break;
         case ARG_NAME: ok = fetch_name(in, out, text, mode); break;
+        case ARG_VALUE: ok = fetch_value(out, st->values[index], mode); break;
         case ARG_EXPRESSION: ok = fetch_expression(in, out, text); break;
         default: in->error_code = ERR_MALFORMED; break;
     }

@@ -35,8 +35,7 @@ struct ArgValue {
 // count, 1, 19, 20, 14, or one set while resolving or evaluating). Null with
 // ErrorCode 0 means a call inside an expression ended the run: the caller
 // returns nothing too. The text of a string literal points into the
-// statement's buffer (its closing quote becomes the terminator, so a literal
-// is fetched once per decode), that of a string expression into
+// statement's literal buffer of that argument, that of a string expression into
 // SYSTEM_STRING0; both stay valid until the next decode or evaluation. A
 // decimal literal beyond the signed 64-bit range fails with ErrorCode 1.
 //

@@ -120,7 +120,7 @@ bool store_number_literal(Interpreter* in, Variable* target, const Element& e, c
         case TYPE_INT64:
         case TYPE_UINT64: {
             if (text[0] && text[1] == 'x') {
-                double value = evaluate_expression(in, text);
+                double value = evaluate_expression(in, text).number;
                 if (in->error_code) return false;
                 store_value<int64_t>(p, truncate_to_int64(value));
                 return true;
@@ -215,7 +215,7 @@ bool store_name(Interpreter* in, Variable* target, const Element& e, const char*
         return true;
     }
     if (type == TYPE_CHAR && source->type == TYPE_STRING) {
-        if (source->aux[1] == 0) return fail(in, ERR_CANNOT_ASSIGN);
+        if (source->stride == 0) return fail(in, ERR_CANNOT_ASSIGN);
         e.address[0] = source->data[0];
         return true;
     }
@@ -227,11 +227,12 @@ bool store_name(Interpreter* in, Variable* target, const Element& e, const char*
 
 Stored store_expression(Interpreter* in, Variable* target, const Element& e, const char* text) {
     bool stopped = false;
-    double value = evaluate_expression(in, text, &stopped);
+    ResultValue result = evaluate_expression(in, text, &stopped);
     if (in->error_code) return Stored::FAILED;
     if (stopped) return Stored::STOPPED;
+    double value = result.number;
     uint8_t type = target->type;
-    bool is_string = in->string_result != 0;
+    bool is_string = result.is_string;
     switch (type) {
         case TYPE_STRING: {
             if (!is_string) break;
@@ -274,11 +275,6 @@ int implicit_type(int kind, const char* value, const char* name) {
     }
 }
 
-const char* skip_blank(const char* text) {
-    while (is_blank(*text)) ++text;
-    return text;
-}
-
 }  // namespace
 
 Statement* op_assign(Interpreter* in, Statement* st) {
@@ -289,7 +285,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     // The target text without the blanks around it, so an implicit creation
     // gets the plain name.
     char name[ARG_BUFFER_SIZE];
-    const char* start = skip_blank(st->args[0]);
+    const char* start = skip_blanks(st->args[0]);
     size_t length = std::strlen(start);
     while (length && is_blank(start[length - 1])) --length;
     if (length > static_cast<size_t>(ARG_TEXT_MAX)) length = ARG_TEXT_MAX;
@@ -304,7 +300,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
             in->error_code = code;
             return nullptr;
         }
-        int type = implicit_type(st->kinds[1], skip_blank(st->args[1]), name);
+        int type = implicit_type(st->kinds[1], skip_blanks(st->args[1]), name);
         if (type < 0) {
             in->error_code = ERR_MALFORMED;
             return nullptr;
@@ -336,16 +332,16 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     // same variable (a[1] = a[2]).
     unsigned char* first = target->data;
     bool is_string = target->type == TYPE_STRING;
-    int64_t stride = is_string ? target->aux[0] : element_size_table[target->type < TYPE_COUNT ? target->type : 0];
+    int64_t stride = is_string ? target->view : element_size_table[target->type < TYPE_COUNT ? target->type : 0];
     const unsigned char* end = target->indexed ? storage_end(target) : nullptr;
     for (int k = 0; k < values; ++k) {
-        Element e{first + k * stride, is_string ? target->aux[0] : 0};
+        Element e{first + k * stride, is_string ? target->view : 0};
         if (end && e.address >= end) {
             in->error_code = ERR_LIST_TOO_LONG;
             return nullptr;
         }
         if (is_string && end && e.capacity > end - e.address) e.capacity = end - e.address;
-        const char* text = skip_blank(st->args[k + 1]);
+        const char* text = skip_blanks(st->args[k + 1]);
         bool ok = false;
         switch (st->kinds[k + 1]) {
             case ARG_NUMBER:
@@ -372,14 +368,12 @@ bool copy_record(Interpreter* in, Variable* destination, Variable* source) {
     for (; d && s; d = d->next, s = s->next) {
         if (d->type != s->type) return fail(in, ERR_CANNOT_ASSIGN);
         if (d->read_only) return fail(in, ERR_READ_ONLY);
-        for (Variable* m : {d, s}) {
-            if (m->indexed && m->base) m->data = m->base;
-            if (m->type == TYPE_STRING && m->aux[1] == 1 && m->dims[0] > 0) m->aux[0] = m->dims[0];
-        }
+        view_whole(d);
+        view_whole(s);
         if (!d->data || !s->data) return fail(in, ERR_CANNOT_ASSIGN);
         switch (d->type) {
             case TYPE_STRING:
-                store_text(d->data, d->aux[0], reinterpret_cast<const char*>(s->data), string_length(s));
+                store_text(d->data, d->view, reinterpret_cast<const char*>(s->data), string_length(s));
                 break;
             case TYPE_CHAR: d->data[0] = s->data[0]; break;
             case TYPE_WORD: std::memcpy(d->data, s->data, 2); break;
@@ -400,8 +394,8 @@ bool copy_record(Interpreter* in, Variable* destination, Variable* source) {
                 // Element i from element i, as far as both have elements.
                 uint32_t n = d->count < s->count ? d->count : s->count;
                 for (uint32_t i = 0; i < n; ++i) {
-                    Variable* to = instance_at(d->data + 4 * i);
-                    Variable* from = instance_at(s->data + 4 * i);
+                    Variable* to = instance_at(d->data + sizeof(Variable*) * i);
+                    Variable* from = instance_at(s->data + sizeof(Variable*) * i);
                     if (to && from && to != from && !copy_record(in, to, from)) return false;
                 }
                 break;

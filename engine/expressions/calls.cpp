@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/characters.h"
@@ -11,6 +12,8 @@
 #include "core/statement_codes.h"
 #include "expressions/conversions.h"
 #include "expressions/temporaries.h"
+#include "values/liveness.h"
+#include "values/results.h"
 #include "values/symbols.h"
 
 namespace {
@@ -23,50 +26,11 @@ void set_argument_text(char* buffer, const char* text, uint32_t length) {
     buffer[length] = 0;
 }
 
-// The number [value] as an argument text: a whole number in the signed
-// 32-bit range in decimal, anything else with sixteen decimals (cut to the
-// buffer, so nothing overflows).
-void set_number_text(char* buffer, double value) {
-    if (value >= -2147483648.0 && value <= 2147483647.0 && value == std::trunc(value))
-        std::snprintf(buffer, ARG_BUFFER_SIZE, "%d", static_cast<int>(value));
-    else
-        std::snprintf(buffer, ARG_BUFFER_SIZE, "%.16f", value);
-}
-
 }  // namespace
-
-CallValue pick_up_result(Interpreter* in, int32_t result_type) {
-    CallValue v{false, false, 0};
-    Variable* source = nullptr;
-    switch (result_type) {
-        case TYPE_STRING: source = in->system_string0; break;
-        case TYPE_INT:
-        case TYPE_UINT: source = in->system_int0; break;
-        case TYPE_FLOAT: source = in->system_float0; break;
-        case TYPE_DOUBLE: source = in->system_double0; break;
-        case TYPE_POINTER: source = in->system_pointer0; break;
-        case TYPE_INT64:
-        case TYPE_UINT64: source = in->system_int64; break;
-        default: return v;
-    }
-    if (!source || !source->data) return v;
-    v.has_value = true;
-    switch (result_type) {
-        case TYPE_STRING: v.is_string = true; break;
-        case TYPE_INT:
-        case TYPE_UINT:
-        case TYPE_POINTER: v.number = load_value<int32_t>(source->data); break;
-        case TYPE_FLOAT: v.number = load_value<float>(source->data); break;
-        case TYPE_DOUBLE: v.number = load_value<double>(source->data); break;
-        default: v.number = static_cast<double>(load_value<int64_t>(source->data)); break;
-    }
-    return v;
-}
 
 int build_call(Interpreter* in, const char* token, const char* markers,
                const ExpressionTemporaries* temps, Statement* st) {
     st->result_type = NO_RESULT;
-    st->file_output = 0;
     int arg = 0;
     if (static_cast<unsigned char>(token[0]) == TOKEN_BYTE) {
         if (markers - token < 3) {
@@ -102,8 +66,10 @@ int build_call(Interpreter* in, const char* token, const char* markers,
         }
         char* buffer = st->args[arg];
         if (m[0] == MARKER_NUMBER) {
-            set_number_text(buffer, temps->numbers[n - 1]);
-            st->kinds[arg] = ARG_NUMBER;
+            // Evaluated once: the value itself is the argument.
+            buffer[0] = 0;
+            st->values[arg] = temps->numbers[n - 1];
+            st->kinds[arg] = ARG_VALUE;
         } else if (m[0] == MARKER_STRING) {
             uint32_t length = temps->lengths[n - 1];
             if (length > static_cast<uint32_t>(ARG_TEXT_MAX - 2)) length = ARG_TEXT_MAX - 2;
@@ -120,4 +86,41 @@ int build_call(Interpreter* in, const char* token, const char* markers,
     }
     st->arg_count = static_cast<uint16_t>(arg);
     return 2 * pairs;
+}
+
+Variable* run_name_as_call(Interpreter* in, const char* text) {
+    size_t n = std::strlen(text);
+    char* line = static_cast<char*>(std::malloc(n + 1));
+    if (!line) {
+        in->error_code = ERR_NO_MEMORY;
+        return nullptr;
+    }
+    std::memcpy(line, text, n + 1);
+    Statement* st = new_statement(in);
+    if (!st) {
+        std::free(line);
+        return nullptr;
+    }
+    Variable* result = nullptr;
+    char* start = line;
+    while (is_blank(*start)) ++start;
+    LineEnd end;
+    Statement* ran = nullptr;
+    {
+        RecordHold hold(in);
+        end = run_line(in, st, start, &ran);
+    }
+    if (end == LineEnd::UNDECODED) {
+        in->error_code = ERR_UNKNOWN_NAME;
+    } else {
+        if (end == LineEnd::RAN && in->error_code == ERR_NONE) {
+            result = result_variable(in, ran->result_type);
+            if (!result) in->error_code = ERR_UNKNOWN_NAME;
+        } else if (in->error_code == ERR_NONE) {
+            in->error_code = ERR_UNKNOWN_NAME;
+        }
+    }
+    free_statement(st);
+    std::free(line);
+    return result;
 }

@@ -103,16 +103,16 @@ const unsigned char* storage_end(const Variable* v) {
     if (!v->data) return nullptr;
     uint32_t size = v->type < TYPE_COUNT ? element_size_table[v->type] : 0;
     if (!v->indexed || !v->base) return v->data + size;
-    if (v->type == TYPE_STRING) size = v->aux[1] > 0 ? static_cast<uint32_t>(v->aux[1]) : 0;
+    if (v->type == TYPE_STRING) size = v->stride > 0 ? static_cast<uint32_t>(v->stride) : 0;
     uint64_t bytes = size;
-    for (int d = 0; d < 3; ++d)
+    for (int d = 0; d < MAX_DIMENSIONS; ++d)
         if (v->dims[d] > 0) bytes *= static_cast<uint32_t>(v->dims[d]);
     return v->base + bytes;
 }
 
 uint32_t string_length(const Variable* v) {
-    if (!v->data || v->aux[0] <= 0) return 0;
-    uint64_t limit = static_cast<uint32_t>(v->aux[0]);
+    if (!v->data || v->view <= 0) return 0;
+    uint64_t limit = static_cast<uint32_t>(v->view);
     if (v->indexed && v->base) {
         const unsigned char* end = storage_end(v);
         if (end <= v->data) return 0;

@@ -70,7 +70,7 @@ inline void store_value(unsigned char* p, T v) {
 const unsigned char* storage_end(const Variable* v);
 
 // The length of the text at a STRING variable's current element, bounded by
-// its current view (aux[0]) and by the end of its storage.
+// its current view (view) and by the end of its storage.
 uint32_t string_length(const Variable* v);
 
 // Stores [length] bytes of [source] into a STRING element of [capacity]

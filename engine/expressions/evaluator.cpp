@@ -14,10 +14,12 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "core/scan.h"
 #include "expressions/calls.h"
 #include "expressions/conversions.h"
 #include "expressions/temporaries.h"
 #include "values/liveness.h"
+#include "values/results.h"
 #include "values/symbols.h"
 
 namespace {
@@ -94,6 +96,7 @@ struct Evaluation {
     Interpreter* in;
     bool failed = false;
     bool stopped = false;
+    bool is_string = false;  // the value is a string, its text in SYSTEM_STRING0
     double last_number = 0;
     Statement* call_statement = nullptr;  // reused by the calls of this evaluation, one after another
     ExpressionTemporaries temps;
@@ -120,15 +123,7 @@ struct Evaluation {
 };
 
 // The characters that end a name token outside square brackets.
-bool ends_name(unsigned char c) {
-    switch (c) {
-        case '+': case '-': case '*': case '/': case '&': case '|': case '^':
-        case '=': case '~': case '<': case '>': case ',': case '%':
-            return true;
-        default:
-            return is_marker(c);
-    }
-}
+bool ends_name(unsigned char c) { return is_name_end_operator(c) || is_marker(c); }
 
 // A character of a named value's name: not white space, not a control
 // character, not punctuation other than _.
@@ -144,17 +139,6 @@ int compare_texts(const char* a, uint32_t a_length, const char* b, uint32_t b_le
     int c = std::memcmp(a, b, n);
     if (c) return c;
     return a_length < b_length ? -1 : (a_length > b_length ? 1 : 0);
-}
-
-// The last ( outside double quotes, or null.
-char* find_last_open(char* text) {
-    char* last = nullptr;
-    bool quoted = false;
-    for (char* p = text; *p; ++p) {
-        if (*p == '"') quoted = !quoted;
-        else if (*p == '(' && !quoted) last = p;
-    }
-    return last;
 }
 
 // --- Temporaries ----------------------------------------------------------
@@ -267,26 +251,20 @@ bool resolve_operand(Evaluation& ev, Operand& op) {
     return variable_operand(ev, v, op);
 }
 
-// Runs [st], already built, and makes its picked-up value the operand [op].
-bool run_call(Evaluation& ev, Statement* st, Operand& op) {
+// Makes the value that the call [st] left in its system variable the
+// operand [op]; [ran] is false when the call's operation stopped the run.
+bool take_call_result(Evaluation& ev, Statement* st, bool ran, Operand& op) {
     Interpreter* in = ev.in;
-    Statement* done;
-    {
-        // The statement evaluating this expression may hold any variable
-        // that exists now; the call must not remove one.
-        RecordHold hold(in);
-        done = dispatch(in, st);
-    }
     if (in->error_code) {
         ev.failed = true;
         return false;
     }
-    if (!done) {
+    if (!ran) {
         ev.stopped = true;
         ev.failed = true;
         return false;
     }
-    CallValue value = pick_up_result(in, st->result_type);
+    ResultValue value = pick_up_result(in, st->result_type);
     if (!value.has_value) return ev.fail(ERR_MALFORMED);
     if (value.is_string) {
         Variable* s = in->system_string0;
@@ -311,6 +289,18 @@ Statement* call_statement(Evaluation& ev) {
         ev.failed = true;
     }
     return ev.call_statement;
+}
+
+// Runs [st], already built, and makes its picked-up value the operand [op].
+bool run_call(Evaluation& ev, Statement* st, Operand& op) {
+    Statement* done;
+    {
+        // The statement evaluating this expression may hold any variable
+        // that exists now; the call must not remove one.
+        RecordHold hold(ev.in);
+        done = dispatch(ev.in, st);
+    }
+    return take_call_result(ev, st, done != nullptr, op);
 }
 
 // --- Reading one level ------------------------------------------------------
@@ -441,12 +431,87 @@ char* read_operator(Evaluation& ev, char* p, uint8_t* code) {
 }
 
 // Reads the level starting at [p] (at its ( when [inner]) into ev.level.
+// The operand readers: each reads the operand that starts at [p] into [op]
+// and returns the byte after it, or null with the evaluation failed.
+
+// A string literal "...".
+char* read_string_operand(Evaluation& ev, char* p, Operand& op) {
+    char* closing = std::strchr(p + 1, '"');
+    if (!closing) {
+        ev.fail(ERR_MALFORMED);
+        return nullptr;
+    }
+    op.kind = OPERAND_STRING;
+    op.text = p + 1;
+    op.length = static_cast<uint32_t>(closing - p - 1);
+    return closing + 1;
+}
+
+// A built-in constant reference (the constant byte and two bytes).
+char* read_constant_operand(Evaluation& ev, char* p, Operand& op) {
+    unsigned char b1 = static_cast<unsigned char>(p[1]);
+    unsigned char b2 = b1 ? static_cast<unsigned char>(p[2]) : 0;
+    uint32_t value;
+    // A reference beyond the table names no entry: a malformed program.
+    if (!b1 || !b2 || !constant_value(ev.in, constant_index(reinterpret_cast<const unsigned char*>(p)), &value)) {
+        ev.fail(ERR_MALFORMED);
+        return nullptr;
+    }
+    op.kind = OPERAND_NUMBER;
+    op.number = static_cast<double>(value);
+    return p + 3;
+}
+
+// A named value @NAME; its name is upper-cased in the evaluation's work text.
+char* read_named_value_operand(Evaluation& ev, char* p, Operand& op) {
+    char* name = p + 1;
+    char* end = name;
+    for (; is_named_value_char(static_cast<unsigned char>(*end)); ++end) *end = ascii_upper(*end);
+    char saved = *end;
+    *end = 0;
+    int32_t value = 0;
+    bool found = ev.in->named_values.find(name, &value);
+    *end = saved;
+    if (!found) {
+        ev.fail(ERR_UNKNOWN_NAMED_VALUE);
+        return nullptr;
+    }
+    op.kind = OPERAND_NUMBER;
+    op.number = static_cast<uint32_t>(value);
+    return end;
+}
+
+// A marker pair: a temporary an inner level left.
+char* read_temporary_operand(Evaluation& ev, char* p, Operand& op) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    int n = static_cast<unsigned char>(p[1]);
+    const ExpressionTemporaries& t = ev.temps;
+    if (c == MARKER_NUMBER && n >= 1 && n <= t.number_count) {
+        op.kind = OPERAND_NUMBER;
+        op.number = t.numbers[n - 1];
+    } else if ((c == MARKER_STRING || c == MARKER_NAME) && n >= 1 && n <= t.string_count) {
+        op.kind = c == MARKER_STRING ? OPERAND_STRING : OPERAND_NAME;
+        op.text = t.strings[n - 1];
+        op.length = t.lengths[n - 1];
+        if (c == MARKER_NAME && op.text[0] == '-') {
+            // A name passed on negated: -(-x) is x again.
+            ++op.text;
+            --op.length;
+            op.negated = !op.negated;
+        }
+    } else {
+        // Empty parentheses have no value; other indices are not ours.
+        ev.fail(ERR_MALFORMED);
+        return nullptr;
+    }
+    return p + 2;
+}
+
 bool read_level(Evaluation& ev, char* p, bool inner) {
     Level& lv = ev.level;
     lv.operand_count = 0;
     lv.operator_count = 0;
     lv.close = nullptr;
-    Interpreter* in = ev.in;
     if (inner) ++p;
     bool negate = false;
     for (;;) {
@@ -475,67 +540,22 @@ bool read_level(Evaluation& ev, char* p, bool inner) {
         Operand op{};
         op.negated = negate;
         if (c == '"') {
-            char* closing = std::strchr(p + 1, '"');
-            if (!closing) return ev.fail(ERR_MALFORMED);
-            op.kind = OPERAND_STRING;
-            op.text = p + 1;
-            op.length = static_cast<uint32_t>(closing - p - 1);
-            p = closing + 1;
+            p = read_string_operand(ev, p, op);
         } else if (c == CONSTANT_BYTE) {
-            unsigned char b1 = static_cast<unsigned char>(p[1]);
-            unsigned char b2 = b1 ? static_cast<unsigned char>(p[2]) : 0;
-            if (!b1 || !b2) return ev.fail(ERR_MALFORMED);
-            // A reference beyond the table names no entry: a malformed program.
-            uint32_t value;
-            if (!constant_value(in, constant_index(reinterpret_cast<const unsigned char*>(p)), &value))
-                return ev.fail(ERR_MALFORMED);
-            op.kind = OPERAND_NUMBER;
-            op.number = static_cast<double>(value);
-            p += 3;
+            p = read_constant_operand(ev, p, op);
         } else if (is_letter(c) || c == TOKEN_BYTE || c == '#') {
             p = read_name(ev, p, op);
-            if (!p) return false;
         } else if (c == '@') {
-            char* name = p + 1;
-            char* end = name;
-            for (; is_named_value_char(static_cast<unsigned char>(*end)); ++end) *end = ascii_upper(*end);
-            char saved = *end;
-            *end = 0;
-            int32_t value = 0;
-            bool found = in->named_values.find(name, &value);
-            *end = saved;
-            if (!found) return ev.fail(ERR_UNKNOWN_NAMED_VALUE);
-            op.kind = OPERAND_NUMBER;
-            op.number = static_cast<uint32_t>(value);
-            p = end;
+            p = read_named_value_operand(ev, p, op);
         } else if (is_marker(c)) {
-            int n = static_cast<unsigned char>(p[1]);
-            const ExpressionTemporaries& t = ev.temps;
-            if (c == MARKER_NUMBER && n >= 1 && n <= t.number_count) {
-                op.kind = OPERAND_NUMBER;
-                op.number = t.numbers[n - 1];
-            } else if ((c == MARKER_STRING || c == MARKER_NAME) && n >= 1 && n <= t.string_count) {
-                op.kind = c == MARKER_STRING ? OPERAND_STRING : OPERAND_NAME;
-                op.text = t.strings[n - 1];
-                op.length = t.lengths[n - 1];
-                if (c == MARKER_NAME && op.text[0] == '-') {
-                    // A name passed on negated: -(-x) is x again.
-                    ++op.text;
-                    --op.length;
-                    op.negated = !op.negated;
-                }
-            } else {
-                // Empty parentheses have no value; other indices are not ours.
-                return ev.fail(ERR_MALFORMED);
-            }
-            p += 2;
+            p = read_temporary_operand(ev, p, op);
         } else if (is_digit(c) || c == '&' || c == '.') {
             p = read_number(ev, p, op);
-            if (!p) return false;
         } else {
             ++p;  // a + sign or anything else where an operand belongs
             continue;
         }
+        if (!p) return false;
         if (lv.operand_count == LEVEL_OPERANDS) return ev.fail(ERR_TOO_MANY_OPERATORS);
         lv.operands[lv.operand_count++] = op;
         negate = false;
@@ -666,7 +686,6 @@ bool evaluate_level(Evaluation& ev) {
         }
         if (k >= lv.operator_count) break;
     }
-    if (lv.result_marker[0] != MARKER_NAME) ev.in->string_result = lv.result_marker[0] == MARKER_STRING;
     return true;
 }
 
@@ -690,9 +709,8 @@ void write_back(Evaluation& ev, char* open) {
 void set_string0(Interpreter* in, const char* text, uint32_t length) {
     Variable* s = in->system_string0;
     if (!s || !s->base) return;
-    s->data = s->base;
-    if (s->dims[0] > 0) s->aux[0] = s->dims[0];
-    store_text(s->base, s->aux[0], text, length);
+    view_whole(s);
+    store_text(s->base, s->view, text, length);
 }
 
 // The final step for a level whose one result is a name: its value, or the
@@ -714,26 +732,30 @@ double resolve_final_name(Evaluation& ev) {
         // become the routine's arguments.
         Statement* st = call_statement(ev);
         if (!st) return 0;
-        if (!decode_statement(in, st, name)) {
+        LineEnd end;
+        Statement* ran = nullptr;
+        {
+            RecordHold hold(in);
+            end = run_line(in, st, name, &ran);
+        }
+        if (end == LineEnd::UNDECODED) {
             ev.fail_passed_on();
             return 0;
         }
-        if (!run_call(ev, st, op)) return 0;
+        if (!take_call_result(ev, ran ? ran : st, end == LineEnd::RAN, op)) return 0;
     } else if (!variable_operand(ev, v, op)) {
         return 0;
     }
     if (op.kind == OPERAND_STRING) {
         set_string0(in, op.text, op.length);
-        in->string_result = 1;
+        ev.is_string = true;
         return 0;
     }
-    in->string_result = 0;
     return negated ? -op.number : op.number;
 }
 
-double evaluate(Interpreter* in, const char* text, bool* stopped) {
-    in->string_result = 0;
-    Evaluation ev(in);
+double evaluate(Evaluation& ev, const char* text, bool* stopped) {
+    Interpreter* in = ev.in;
     size_t length = std::strlen(text);
     if (length >= sizeof ev.work) {
         ev.fail(ERR_MALFORMED);
@@ -742,7 +764,7 @@ double evaluate(Interpreter* in, const char* text, bool* stopped) {
     std::memcpy(ev.work, text, length + 1);
     Level& lv = ev.level;
     for (;;) {
-        char* open = find_last_open(ev.work);
+        char* open = find_last_unquoted(ev.work, '(');
         if (!read_level(ev, open ? open : ev.work, open != nullptr) || !evaluate_level(ev)) {
             if (stopped) *stopped = ev.stopped;
             return 0;
@@ -766,18 +788,16 @@ double evaluate(Interpreter* in, const char* text, bool* stopped) {
         while (lv.result_marker[r] != MARKER_STRING) --r;
         int n = lv.result_index[r] - 1;
         set_string0(in, ev.temps.strings[n], ev.temps.lengths[n]);
-        in->string_result = 1;
-    } else {
-        in->string_result = 0;
+        ev.is_string = true;
     }
     return ev.last_number;
 }
 
 }  // namespace
 
-double evaluate_expression(Interpreter* in, const char* text, bool* stopped) {
+ResultValue evaluate_expression(Interpreter* in, const char* text, bool* stopped) {
     if (stopped) *stopped = false;
-    return evaluate(in, text, stopped);
+    Evaluation ev(in);
+    double number = evaluate(ev, text, stopped);
+    return ResultValue{!ev.failed, ev.is_string, number};
 }
-
-double evaluate_expression(Interpreter* in, const char* text) { return evaluate_expression(in, text, nullptr); }

@@ -4,6 +4,8 @@
 // on a private 1024-byte copy of the text.
 #pragma once
 
+#include "values/results.h"
+
 struct Interpreter;
 
 constexpr int EXPRESSION_TEXT_SIZE = 1024;  // work text, terminator included
@@ -12,15 +14,12 @@ constexpr int STRING_TEMPORARIES = 28;
 constexpr int LEVEL_OPERANDS = 15;
 constexpr int LEVEL_OPERATORS = 14;
 
-// Evaluates [text]. Returns the number and clears string_result, or sets
-// string_result with the text in SYSTEM_STRING0 (the number then has no
-// meaning). On failure returns 0 with the ErrorCode set. [text] is not
-// changed.
-double evaluate_expression(Interpreter* in, const char* text);
-
-// As above; [stopped] (when given) becomes true when a call inside the
-// expression ended the run without an error (its operation returned nothing,
-// or a statement could not be allocated). The evaluation then returns 0 with
-// no ErrorCode, and the caller ends its statement the same way: it returns
+// Evaluates [text]. Returns its value: a number, or a string whose text is
+// in SYSTEM_STRING0 (its number then has no meaning). On failure the value
+// has none, its number is 0 and the ErrorCode is set. [text] is not changed.
+// [stopped] (when given) becomes true when a call inside the expression
+// ended the run without an error (its operation returned nothing, or a
+// statement could not be allocated). The evaluation then fails with no
+// ErrorCode, and the caller ends its statement the same way: it returns
 // nothing, so the run stops normally.
-double evaluate_expression(Interpreter* in, const char* text, bool* stopped);
+ResultValue evaluate_expression(Interpreter* in, const char* text, bool* stopped = nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -56,7 +57,16 @@ Statement* op_echo(Interpreter* in, Statement* st) {
     echoed.clear();
     for (int i = 0; i < st->arg_count; ++i) {
         if (i) echoed += "|";
-        echoed += std::to_string(st->kinds[i]) + ":" + st->args[i];
+        if (st->kinds[i] != ARG_VALUE) {
+            echoed += std::to_string(st->kinds[i]) + ":" + st->args[i];
+            continue;
+        }
+        // A number arrives as its value: what the callee fetches.
+        ArgValue v;
+        if (!fetch_arg(in, &v, st, i, FETCH_ANY)) return nullptr;
+        char text[64];
+        std::snprintf(text, sizeof text, "v:%d=%.17g", v.type, v.double_value);
+        echoed += text;
     }
     store_value<int32_t>(in->system_int0->data, 0);
     st->result_type = TYPE_INT;
@@ -120,19 +130,21 @@ struct Case {
 
 void check(Evaluator& t, const Case& c) {
     t.in.error_code = ERR_NONE;
-    double value = evaluate_expression(&t.in, c.text.c_str());
+    ResultValue value = evaluate_expression(&t.in, c.text.c_str());
     SCOPED_TRACE("expression: " + c.text);
     ASSERT_EQ(t.in.error_code, c.error);
     if (c.error) {
-        EXPECT_EQ(value, 0);
+        EXPECT_FALSE(value.has_value);
+        EXPECT_EQ(value.number, 0);
         return;
     }
+    EXPECT_TRUE(value.has_value);
     if (c.string) {
-        EXPECT_EQ(t.in.string_result, 1u);
+        EXPECT_TRUE(value.is_string);
         EXPECT_EQ(t.string0(), c.string);
     } else {
-        EXPECT_EQ(t.in.string_result, 0u);
-        EXPECT_DOUBLE_EQ(value, c.number);
+        EXPECT_FALSE(value.is_string);
+        EXPECT_DOUBLE_EQ(value.number, c.number);
     }
 }
 
@@ -351,14 +363,16 @@ TEST_F(Evaluator, CallsPassNumbersStringsAndNames) {
         std::string text;
         const char* received;
     } cases[] = {
-        {echo + "(2, 2.5)", "0:2|0:2.5000000000000000"},
+        {echo + "(2, 2.5)", "v:2=2|v:3=2.5"},
         {echo + "(\"ab\")", "1:\"ab\""},
         {echo + "(x)", "2:x"},
         {echo + "(-x)", "3:-x"},
-        {echo + "(x + 1, s1 + s2)", "0:4|1:\"abcd\""},
+        {echo + "(x + 1, s1 + s2)", "v:2=4|1:\"abcd\""},
         {echo + "()", ""},
-        {echo + "(-2147483648, 2147483648)", "0:-2147483648|0:2147483648.0000000000000000"},
-        {echo + "(" + constant_ref(12) + ")", "0:2147483648.0000000000000000"},
+        {echo + "(-2147483648, 2147483648)", "v:2=-2147483648|v:3=2147483648"},
+        {echo + "(" + constant_ref(12) + ")", "v:3=2147483648"},
+        // The full double value, beyond sixteen decimals and beyond any text.
+        {echo + "(1 / 3, 10 ^ 300)", "v:3=0.33333333333333331|v:3=1.0000000000000001e+300"},
     };
     for (const CallCase& c : cases) {
         in.error_code = ERR_NONE;
@@ -394,11 +408,6 @@ TEST_F(Evaluator, LongStringArgumentsAreCut) {
     evaluate_expression(&in, text.c_str());
     ASSERT_EQ(in.error_code, 0);
     EXPECT_EQ(echoed, "1:\"" + std::string(253, 'q') + "\"");
-    text = token(ECHO_FUNCTION_CODE) + "(10 ^ 300)";
-    in.error_code = ERR_NONE;
-    evaluate_expression(&in, text.c_str());
-    ASSERT_EQ(in.error_code, 0);
-    EXPECT_EQ(echoed.size(), 2u + ARG_TEXT_MAX);
 }
 
 // Evaluating a text does not change it, and a string result survives in

@@ -26,17 +26,6 @@ inline int line_code(const char* line) {
     return token_code(l);
 }
 
-// The first occurrence of the three-byte [marker] in [text], or null.
-const char* find_marker(const char* text, const unsigned char* marker) {
-    if (!text) return nullptr;
-    for (const char* p = std::strchr(text, static_cast<char>(marker[0])); p;
-         p = std::strchr(p + 1, static_cast<char>(marker[0]))) {
-        auto* u = reinterpret_cast<const unsigned char*>(p);
-        if (u[1] == marker[1] && u[2] == marker[2]) return p;
-    }
-    return nullptr;
-}
-
 // A code-6 line opens a block only when it is not a single-line IF.
 inline bool opens_if_block(const char* line) {
     return find_marker(line + 3, THEN_MARKER.bytes) == nullptr;
@@ -88,20 +77,24 @@ inline const char* first_arg(Statement* st) { return st->arg_count > 0 ? st->arg
 // Evaluates [text] as a condition into [result]; false with the evaluator's
 // ErrorCode set.
 bool evaluate_condition(Interpreter* in, const char* text, bool* result) {
-    double value = evaluate_expression(in, text);
+    double value = evaluate_expression(in, text).number;
     if (in->error_code != ERR_NONE) return false;
     *result = is_true(value);
     return true;
 }
 
 Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marker) {
-    char* condition = st->arg_count > 0 ? st->args[0] : nullptr;
-    if (condition) {
-        char* cut = const_cast<char*>(find_marker(condition, THEN_MARKER.bytes));
-        if (cut) *cut = '\0';
+    // The condition is argument 0 up to the marker.
+    char condition[ARG_BUFFER_SIZE] = "";
+    if (st->arg_count > 0) {
+        const char* text = st->args[0];
+        const char* cut = find_marker(text, THEN_MARKER.bytes);
+        size_t length = cut ? static_cast<size_t>(cut - text) : std::strlen(text);
+        std::memcpy(condition, text, length);
+        condition[length] = '\0';
     }
     bool truth = false;
-    if (!evaluate_condition(in, condition ? condition : "", &truth)) return nullptr;
+    if (!evaluate_condition(in, condition, &truth)) return nullptr;
 
     const char* start = then_marker + 3;
     const char* else_marker = find_marker(start, ELSE_MARKER.bytes);
@@ -118,6 +111,7 @@ Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marke
 
     // The embedded statement runs from a private copy: decoding writes into
     // its text, and the line itself may run again inside a call it makes.
+    // It decodes into a statement of its own depth, never over the IF's.
     size_t length = static_cast<size_t>(end - start);
     char inline_copy[EMBEDDED_INLINE_SIZE];
     char* copy = inline_copy;
@@ -131,13 +125,14 @@ Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marke
     std::memcpy(copy, start, length);
     copy[length] = '\0';
 
-    Statement* result = nullptr;
-    if (decode_statement(in, st, copy)) {
-        in->error_code = ERR_NONE;
-        result = dispatch(in, st);
+    Statement* ran = nullptr;
+    if (Statement* embedded = pool_statement(in, &in->embedded)) {
+        ++in->embedded.depth;
+        run_line(in, embedded, copy, &ran);
+        --in->embedded.depth;
     }
     if (copy != inline_copy) std::free(copy);
-    return result;
+    return ran;
 }
 
 }  // namespace
@@ -247,7 +242,7 @@ Statement* op_select(Interpreter* in, Statement* st) {
 
     const char* selector = first_arg(st);
     size_t selector_length = std::strlen(selector);
-    char* work = st->args[1];  // argument buffer 1 is the comparison's work text
+    char work[ARG_BUFFER_SIZE];  // the comparison of the selector with one CASE
     int depth = 0;
     bool matched = false;
     int64_t case_else = -1;
@@ -268,7 +263,7 @@ Statement* op_select(Interpreter* in, Statement* st) {
                     in->error_code = ERR_MALFORMED;
                     return nullptr;
                 }
-                std::memmove(work, selector, selector_length);
+                std::memcpy(work, selector, selector_length);
                 work[selector_length] = '=';
                 std::memcpy(work + selector_length + 1, case_text, case_length + 1);
                 if (!evaluate_condition(in, work, &matched)) return nullptr;
@@ -329,13 +324,13 @@ Statement* op_for(Interpreter* in, Statement* st) {
     ArgValue value;
     if (!fetch_arg(in, &value, st, 1, FETCH_NUMBER)) return nullptr;
     std::memcpy(storage, &value.int_value, sizeof(int32_t));
-    counter->aux[0] = static_cast<int32_t>(in->current_line);
+    counter->loop.line = static_cast<int32_t>(in->current_line);
     if (!fetch_arg(in, &value, st, 2, FETCH_NUMBER)) return nullptr;
-    counter->aux[1] = value.int_value;
-    counter->aux[2] = 1;
+    counter->loop.limit = value.int_value;
+    counter->loop.step = 1;
     if (st->arg_count == 4) {
         if (!fetch_arg(in, &value, st, 3, FETCH_NUMBER)) return nullptr;
-        counter->aux[2] = value.int_value;
+        counter->loop.step = value.int_value;
     }
     return st;
 }
@@ -347,9 +342,8 @@ Statement* op_next(Interpreter* in, Statement* st) {
     }
     Variable* counter = resolve_name(in, st->args[0], nullptr, false);
     if (!counter) return nullptr;
-    // Other types use aux[2] for other things (a record's pack, a block's
-    // size, a routine's result type): none of them is a loop counter.
-    int32_t step = counter->aux[2];
+    // A step of 0: no FOR has run on this record.
+    int32_t step = counter->loop.step;
     if (step == 0 || (counter->type != TYPE_INT && counter->type != TYPE_UINT) || !counter->data) {
         in->error_code = ERR_WRONG_TYPE;
         return nullptr;
@@ -362,12 +356,12 @@ Statement* op_next(Interpreter* in, Statement* st) {
     std::memcpy(&value, counter->data, sizeof value);
     value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
     std::memcpy(counter->data, &value, sizeof value);
-    int32_t limit = counter->aux[1];
+    int32_t limit = counter->loop.limit;
     bool go_on = step > 0 ? value <= limit : value >= limit;
     if (go_on) {
-        in->current_line = static_cast<uint32_t>(counter->aux[0]);
+        in->current_line = static_cast<uint32_t>(counter->loop.line);
     } else {
-        counter->aux[0] = counter->aux[1] = counter->aux[2] = 0;
+        counter->loop = LoopState{};
     }
     return st;
 }

@@ -11,6 +11,9 @@ constexpr int32_t FRAME_SELECT = 90001;  // value: index of the END SELECT line
 constexpr int32_t FRAME_REPEAT = 90002;  // value: index of the REPEAT line - 1
 constexpr int32_t FRAME_WHILE = 90003;   // value: index of the WHILE line - 1
 
+// Markers are the words from FRAME_CALL up; values are line indices below.
+inline bool is_frame_marker(int32_t word) { return word >= FRAME_CALL; }
+
 // Pushes [value]; false, with nothing changed, when the stack is full.
 inline bool control_push(Interpreter* in, int32_t value) {
     if (in->control_top >= CONTROL_STACK_SLOTS) return false;

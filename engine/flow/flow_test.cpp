@@ -170,10 +170,10 @@ TEST_F(FlowTest, LabelsKeepTheirFirstLineAndClashWithVariables) {
     Variable* label = resolve_name(&in, "twice", nullptr, false);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->type, TYPE_LABEL_0);
-    EXPECT_EQ(label->aux[0], 0);
+    EXPECT_EQ(label->line, 0);
     EXPECT_EQ(in.error_code, ERR_NONE);
     ASSERT_NE(run_line(1), nullptr);
-    EXPECT_EQ(label->aux[0], 0);
+    EXPECT_EQ(label->line, 0);
 
     char fresh[] = "fresh";
     char taken[] = "SYSTEM_INT0";
@@ -186,7 +186,7 @@ TEST_F(FlowTest, LabelsKeepTheirFirstLineAndClashWithVariables) {
     EXPECT_EQ(in.error_code, ERR_NONE);  // the failed lookup leaves nothing behind
     Variable* made = resolve_name(&in, "fresh", nullptr, false);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->aux[0], 1);
+    EXPECT_EQ(made->line, 1);
     st.raw_text = taken;
     EXPECT_EQ(op_label(&in, &st), nullptr);
     EXPECT_EQ(in.error_code, ERR_MALFORMED);
@@ -409,8 +409,8 @@ TEST_F(FlowTest, StringsAndArraysBindByReferenceLiteralsAreCopied) {
     s.type = TYPE_STRING;
     s.indexed = 1;
     s.borrowed = 1;
-    s.aux[0] = 255;
-    s.aux[1] = 1;
+    s.view = 255;
+    s.stride = 1;
     ArgValue from_caller{};
     from_caller.type = TYPE_STRING;
     from_caller.variable = caller;
@@ -424,8 +424,8 @@ TEST_F(FlowTest, StringsAndArraysBindByReferenceLiteralsAreCopied) {
     t.type = TYPE_STRING;
     t.indexed = 1;
     t.borrowed = 1;
-    t.aux[0] = 255;
-    t.aux[1] = 1;
+    t.view = 255;
+    t.stride = 1;
     std::string long_text(300, 'x');
     ArgValue literal{};
     literal.type = TYPE_STRING;

@@ -24,6 +24,7 @@
 #include "expressions/conversions.h"
 #include "values/declarations.h"
 #include "values/liveness.h"
+#include "values/scopes.h"
 #include "values/symbols.h"
 
 namespace {
@@ -31,7 +32,7 @@ namespace {
 // The product of [v]'s sizes, absent sizes counting 1.
 uint64_t element_count(const Variable* v) {
     uint64_t n = 1;
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < MAX_DIMENSIONS; ++k)
         if (v->dims[k] > 0) n *= static_cast<uint64_t>(v->dims[k]);
     return n;
 }
@@ -66,15 +67,12 @@ bool engine_owns(const Interpreter* in, const Variable* v) {
 void unlink(Interpreter* in, Variable* v) {
     Variable* prev = v->prev;
     Variable* next = v->next;
-    if (in->decimal_prec.next == v) in->decimal_prec.next = next;
-    for (PointerNode* n = in->scopes.first; n; n = n->next)
-        if (n->value == v) n->value = next;
+    scope_start_removed(in, v, next);
     // The first record of a saved scope has DECIMAL_PREC as its prev while
     // DECIMAL_PREC's next leads to another scope; only a prev that leads to
     // [v] is changed.
     if (prev && prev->next == v) prev->next = next;
     if (next) next->prev = prev;
-    if (in->chain_tail == v) in->chain_tail = prev ? prev : &in->decimal_prec;
     v->prev = v->next = nullptr;
 }
 
@@ -137,11 +135,13 @@ Statement* op_const(Interpreter* in, Statement* st) {
         in->error_code = ERR_ARGUMENT_COUNT;
         return nullptr;
     }
-    Statement* each = new_statement(in, STATEMENT_ARGS);
+    Statement* each = new_statement(in);
     if (!each) return nullptr;
     bool stopped = false;
     for (int i = 0; i < st->arg_count; ++i) {
-        char* text = skip_blanks(st->args[i]);
+        // Each definition decodes from a copy: decoding may write into its text.
+        char text[ARG_BUFFER_SIZE];
+        bounded_copy(text, skip_blanks(st->args[i]), ARG_TEXT_MAX);
         if (!std::strchr(text, '=')) {
             in->error_code = ERR_MALFORMED;
             break;
@@ -208,7 +208,7 @@ Statement* op_new(Interpreter* in, Statement* st) {
     if (!v) return nullptr;
     v->prev = nullptr;
     if (record_type) {
-        v->aux[2] = record_type->pack;
+        v->pack = record_type->pack;
         if (!build_record_members(in, v, record_type)) {
             release_variables(in, v, false);
             return nullptr;

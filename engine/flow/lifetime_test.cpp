@@ -85,7 +85,6 @@ TEST_F(Lifetime, RemovalUnlinksFromEveryPlaceThatStartsAScope) {
     Variable* top = in.decimal_prec.next;
     ASSERT_TRUE(in.scopes.add_tail(top));
     in.decimal_prec.next = nullptr;
-    in.chain_tail = &in.decimal_prec;
     Variable* a = create_variable(&in, "a", TYPE_INT, 1, nullptr);
     Variable* b = create_variable(&in, "b", TYPE_INT, 1, nullptr);
     ASSERT_TRUE(a && b);
@@ -93,11 +92,10 @@ TEST_F(Lifetime, RemovalUnlinksFromEveryPlaceThatStartsAScope) {
     // A second call makes a, b a saved scope and starts one of its own.
     ASSERT_TRUE(in.scopes.add_tail(a));
     in.decimal_prec.next = nullptr;
-    in.chain_tail = &in.decimal_prec;
     Variable* c = create_variable(&in, "c", TYPE_INT, 1, nullptr);
     Variable* d = create_variable(&in, "d", TYPE_INT, 1, nullptr);
     ASSERT_TRUE(c && d);
-    EXPECT_EQ(in.chain_tail, d);
+    EXPECT_EQ(d->next, nullptr);
 
     // The first record of the saved scope: the entry moves on, the current
     // scope stays where it is.
@@ -109,10 +107,9 @@ TEST_F(Lifetime, RemovalUnlinksFromEveryPlaceThatStartsAScope) {
     ASSERT_TRUE(remove_variable(&in, nullptr, c));
     EXPECT_EQ(in.decimal_prec.next, d);
     EXPECT_EQ(d->prev, &in.decimal_prec);
-    // The last one: chain_tail goes back to DECIMAL_PREC.
+    // The last one: the current scope is empty.
     ASSERT_TRUE(remove_variable(&in, "d", nullptr));
     EXPECT_EQ(in.decimal_prec.next, nullptr);
-    EXPECT_EQ(in.chain_tail, &in.decimal_prec);
 
     in.decimal_prec.next = static_cast<Variable*>(in.scopes.remove_tail());
     EXPECT_EQ(in.decimal_prec.next, b);
@@ -170,7 +167,7 @@ TEST_F(Lifetime, RemovalLeavesStreamsAndBlocksAlone) {
     Variable* m = create_variable(&in, "m", TYPE_MEMORY, 1, nullptr);
     ASSERT_NE(m, nullptr);
     std::memcpy(m->data, &block, sizeof block);
-    m->aux[2] = 16;
+    m->recorded_size = 16;
     ASSERT_TRUE(remove_variable(&in, "m", nullptr));
     ASSERT_NE(block_find(&in.blocks, block), nullptr);
     block[15] = 7;  // the block is still the program's

@@ -20,6 +20,7 @@
 #include "expressions/arguments.h"
 #include "platform/platform.h"
 #include "values/liveness.h"
+#include "values/scopes.h"
 #include "values/symbols.h"
 
 namespace {
@@ -33,16 +34,6 @@ constexpr uint32_t RECORD_SLOT = 8;  // buffer bytes per record member
 
 static_assert(FOREIGN_WORDS_MAX == platform::FOREIGN_MAX_WORDS);
 
-// Cuts the blanks at both ends of [text] (writing a terminator) and returns
-// its first character.
-char* trim(char* text) {
-    while (is_blank(*text)) ++text;
-    char* end = text + std::strlen(text);
-    while (end > text && is_blank(end[-1])) --end;
-    *end = '\0';
-    return text;
-}
-
 // Parameters of these types, and every array parameter, designate the
 // caller's storage and have none of their own.
 bool borrows_storage(int type) {
@@ -52,14 +43,16 @@ bool borrows_storage(int type) {
 
 // Declares one entry "name : type" of a parameter list into [head]. False
 // with the ErrorCode set.
-bool declare_parameter(Interpreter* in, Variable* head, char* entry) {
+bool declare_parameter(Interpreter* in, Variable* head, const char* entry_text) {
+    char entry[ARG_BUFFER_SIZE];
+    bounded_copy(entry, entry_text, ARG_TEXT_MAX);
     char* colon = std::strchr(entry, ':');
     if (!colon) {
         in->error_code = ERR_MALFORMED;
         return false;
     }
     *colon = '\0';
-    char* name = trim(entry);
+    char* name = trim_blanks(entry);
 
     char* type_name = colon + 1;
     while (is_blank(*type_name)) ++type_name;
@@ -77,7 +70,7 @@ bool declare_parameter(Interpreter* in, Variable* head, char* entry) {
             p->borrowed = without_storage ? 1 : 0;
             // A single STRING parameter has the stride of one string; a
             // string array parameter keeps the stride of its rows.
-            if (p->type == TYPE_STRING && !array) p->aux[1] = 1;
+            if (p->type == TYPE_STRING && !array) p->stride = 1;
         }
     }
     if (!p) {
@@ -90,17 +83,9 @@ bool declare_parameter(Interpreter* in, Variable* head, char* entry) {
     return true;
 }
 
-// The chain a foreign routine is created in: the top-level scope, which is
-// the first saved scope while a subroutine runs; null means the current one.
-Variable* top_level_chain(Interpreter* in) {
-    if (in->scopes.count > 0 && in->scopes.first && in->scopes.first->value)
-        return static_cast<Variable*>(in->scopes.first->value);
-    return nullptr;
-}
-
 // The TypeCode named by the result-type text [text], or -1.
 int result_type_of(char* text) {
-    text = trim(text);
+    text = trim_blanks(text);
     int type = find_type_name(text);
     if (type >= 0) return type;
     if (is_lone_token(text, CODE_INT_FUNCTION)) return TYPE_INT;
@@ -112,7 +97,7 @@ int result_type_of(char* text) {
 // its library once for the declaration. Null with the ErrorCode set.
 Variable* declare_foreign(Interpreter* in, const char* name, const char* export_name,
                           const char* library) {
-    Variable* routine = create_variable(in, name, TYPE_LABEL_0, 0, top_level_chain(in));
+    Variable* routine = create_variable(in, name, TYPE_LABEL_0, 0, globals(in));
     if (!routine) return nullptr;
     if (export_name && *export_name) {
         char* text = static_cast<char*>(std::calloc(1, EXPORT_NAME_SIZE));
@@ -189,7 +174,7 @@ Variable* first_member(const Variable* v) {
 // 57 when a member cannot cross, the pack is below 1 or there are no
 // members; ErrorCode 2 when memory ran out.
 unsigned char* lay_out_record(Interpreter* in, const Variable* v) {
-    int32_t pack = v->aux[2];
+    int32_t pack = v->pack;
     Variable* first = first_member(v);
     if (pack < 1 || !first) {
         in->error_code = ERR_FOREIGN_ARGUMENT;
@@ -233,7 +218,7 @@ unsigned char* lay_out_record(Interpreter* in, const Variable* v) {
 void copy_back_record(const Variable* v, unsigned char* buffer) {
     uint32_t offset = 0, at, size;
     for (Variable* m = first_member(v); m; m = m->next) {
-        if (place_member(m, v->aux[2], &offset, &at, &size) && !m->indexed && m->data)
+        if (place_member(m, v->pack, &offset, &at, &size) && !m->indexed && m->data)
             std::memcpy(m->data, buffer + at, size);
     }
     std::free(buffer);
@@ -360,10 +345,8 @@ void store_result(Interpreter* in, int32_t result_type, const platform::ForeignR
             Variable* s = in->system_string0;
             const char* text = reinterpret_cast<const char*>(static_cast<uintptr_t>(r.eax));
             if (!s || !s->base || !text) break;
-            // The whole capacity, not the view an earlier index may have left.
-            s->data = s->base;
-            if (s->dims[0] > 0) s->aux[0] = s->dims[0];
-            bounded_copy(reinterpret_cast<char*>(s->base), text, s->aux[0] - 1);
+            view_whole(s);
+            bounded_copy(reinterpret_cast<char*>(s->base), text, s->view - 1);
             break;
         }
         case TYPE_CHAR:
@@ -388,6 +371,92 @@ void store_result(Interpreter* in, int32_t result_type, const platform::ForeignR
     }
 }
 
+// The parts of a routine declaration "name|export(parameters)", cut in
+// [text] (a copy: the decoded line is only read).
+struct RoutineText {
+    char text[ARG_BUFFER_SIZE];
+    char* name = nullptr;
+    char* export_name = nullptr;  // null when there is none
+    char* parameters = nullptr;
+};
+
+// Cuts [source] into [out]; false with ErrorCode 1 without parentheses.
+bool read_routine_text(Interpreter* in, const char* source, RoutineText* out) {
+    char* text = out->text;
+    bounded_copy(text, source, ARG_TEXT_MAX);
+    char* open = std::strchr(text, '(');
+    char* close = open ? std::strchr(open + 1, ')') : nullptr;
+    if (!close) {
+        in->error_code = ERR_MALFORMED;
+        return false;
+    }
+    *open = '\0';
+    *close = '\0';
+    if (char* bar = std::strchr(text, '|')) {
+        *bar = '\0';
+        // The bar and one character precede the export name.
+        out->export_name = trim_blanks(bar[1] ? bar + 2 : bar + 1);
+    }
+    out->name = trim_blanks(text);
+    out->parameters = open + 1;
+    return true;
+}
+
+// Creates the foreign routine a declaration with a library names, with the
+// result type of argument 2 when there is one. Null with the ErrorCode set.
+Variable* declare_foreign_routine(Interpreter* in, Statement* st, const RoutineText& routine,
+                                  const char* library_name) {
+    Variable* label = declare_foreign(in, routine.name, routine.export_name, library_name);
+    if (!label) return nullptr;
+    label->result_type = NO_RESULT;
+    if (st->arg_count == 3) {
+        char type_text[ARG_BUFFER_SIZE];
+        bounded_copy(type_text, st->args[2], ARG_TEXT_MAX);
+        int type = result_type_of(type_text);
+        if (type < 0) {
+            in->error_code = ERR_UNKNOWN_TYPE;
+            return nullptr;
+        }
+        label->result_type = type;
+    }
+    return label;
+}
+
+// Declares the parameter list [parameters] of [label], read as a
+// declaration statement of its own. False with the ErrorCode set.
+bool declare_parameters(Interpreter* in, Variable* label, const char* parameters) {
+    size_t list_length = std::strlen(parameters);
+    if (list_length > PARAMETER_TEXT_MAX) {
+        in->error_code = label->foreign ? ERR_FOREIGN_ARGUMENT : ERR_MALFORMED;
+        return false;
+    }
+    Variable* head = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
+    if (!head) {
+        in->error_code = ERR_NO_MEMORY;
+        return false;
+    }
+    head->no_release = 1;
+    label->params = head;
+    label->no_release = 1;
+
+    if (*skip_blanks(parameters) == '\0') {
+        if (label->foreign) label->param_count = 0;
+        return true;
+    }
+    char work[ROUTINE_WORK_SIZE];
+    std::memcpy(work, DECLARE_TOKEN.bytes, sizeof DECLARE_TOKEN.bytes);
+    work[sizeof DECLARE_TOKEN.bytes] = ' ';
+    std::memcpy(work + sizeof DECLARE_TOKEN.bytes + 1, parameters, list_length);
+    work[sizeof DECLARE_TOKEN.bytes + 1 + list_length] = '\0';
+    Statement* list = in->scratch_statement;
+    if (!decode_statement(in, list, work)) return false;
+    if (label->foreign) label->param_count = list->arg_count;
+    for (int i = 0; i < list->arg_count; ++i) {
+        if (!declare_parameter(in, head, list->args[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Statement* op_declare_routine(Interpreter* in, Statement* st) {
@@ -400,23 +469,8 @@ Statement* op_declare_routine(Interpreter* in, Statement* st) {
             return nullptr;
         }
     }
-    char* text = st->args[with_library ? 1 : 0];
-    char* open = std::strchr(text, '(');
-    char* close = open ? std::strchr(open + 1, ')') : nullptr;
-    if (!close) {
-        in->error_code = ERR_MALFORMED;
-        return nullptr;
-    }
-    *open = '\0';
-    *close = '\0';
-    char* export_name = nullptr;
-    if (char* bar = std::strchr(text, '|')) {
-        *bar = '\0';
-        // The bar and one character precede the export name.
-        export_name = trim(bar[1] ? bar + 2 : bar + 1);
-    }
-    char* name = trim(text);
-    char* parameters = open + 1;
+    RoutineText routine;
+    if (!read_routine_text(in, st->args[with_library ? 1 : 0], &routine)) return nullptr;
 
     // The library name may live in SYSTEM_STRING0, which the lookup can
     // change by running a call; it is taken before.
@@ -424,62 +478,19 @@ Statement* op_declare_routine(Interpreter* in, Statement* st) {
     if (with_library)
         bounded_copy(library_name, library.text ? library.text : "", static_cast<int32_t>(LIBRARY_FILE_MAX + 1));
 
-    Variable* label = resolve_name(in, name, nullptr, true);
+    Variable* label = resolve_name(in, routine.name, nullptr, true);
     if (!label) {
         if (!with_library) return nullptr;
         in->error_code = ERR_NONE;
-        label = declare_foreign(in, name, export_name, library_name);
+        label = declare_foreign_routine(in, st, routine, library_name);
         if (!label) return nullptr;
-        label->aux[2] = NO_RESULT;
-        if (st->arg_count == 3) {
-            int type = result_type_of(st->args[2]);
-            if (type < 0) {
-                in->error_code = ERR_UNKNOWN_TYPE;
-                return nullptr;
-            }
-            label->aux[2] = type;
-        }
     }
     if (label->type != TYPE_LABEL_0) return st;
     if (label->params) {
         in->error_code = ERR_PARAMS_TWICE;
         return nullptr;
     }
-
-    // The list is read as a declaration statement of its own.
-    size_t list_length = std::strlen(parameters);
-    if (list_length > PARAMETER_TEXT_MAX) {
-        in->error_code = label->foreign ? ERR_FOREIGN_ARGUMENT : ERR_MALFORMED;
-        return nullptr;
-    }
-    Variable* head = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
-    if (!head) {
-        in->error_code = ERR_NO_MEMORY;
-        return nullptr;
-    }
-    head->no_release = 1;
-    label->params = head;
-    label->no_release = 1;
-
-    bool empty = true;
-    for (const char* c = parameters; *c; ++c)
-        if (!is_blank(*c)) empty = false;
-    if (empty) {
-        if (label->foreign) label->aux[1] = 0;
-        return st;
-    }
-    char work[ROUTINE_WORK_SIZE];
-    std::memcpy(work, DECLARE_TOKEN.bytes, sizeof DECLARE_TOKEN.bytes);
-    work[sizeof DECLARE_TOKEN.bytes] = ' ';
-    std::memcpy(work + sizeof DECLARE_TOKEN.bytes + 1, parameters, list_length);
-    work[sizeof DECLARE_TOKEN.bytes + 1 + list_length] = '\0';
-    Statement* list = in->scratch_statement;
-    if (!decode_statement(in, list, work)) return nullptr;
-    if (label->foreign) label->aux[1] = list->arg_count;
-    for (int i = 0; i < list->arg_count; ++i) {
-        if (!declare_parameter(in, head, list->args[i])) return nullptr;
-    }
-    return st;
+    return declare_parameters(in, label, routine.parameters) ? st : nullptr;
 }
 
 Statement* op_call_foreign(Interpreter* in, Statement* st) {
@@ -496,7 +507,7 @@ Statement* op_call_foreign(Interpreter* in, Statement* st) {
         in->error_code = ERR_WRONG_TYPE;
         return nullptr;
     }
-    if (routine->aux[1] != 0 && st->arg_count - 1 != routine->aux[1]) {
+    if (routine->param_count != 0 && st->arg_count - 1 != routine->param_count) {
         in->error_code = ERR_ARGUMENT_COUNT;
         return nullptr;
     }
@@ -531,8 +542,8 @@ Statement* op_call_foreign(Interpreter* in, Statement* st) {
         if (in->error_code == ERR_NONE) {
             platform::ForeignResult result;
             platform::call_foreign(address, frame.words, frame.count, routine->cdecl_call != 0, &result);
-            store_result(in, routine->aux[2], result);
-            st->result_type = routine->aux[2];
+            store_result(in, routine->result_type, result);
+            st->result_type = routine->result_type;
         }
         for (int k = 0; k < frame.laid_out; ++k) copy_back_record(frame.records[k], frame.buffers[k]);
         for (char* copy : frame.texts) std::free(copy);

@@ -9,6 +9,7 @@
 #include "expressions/arguments.h"
 #include "flow/control_stack.h"
 #include "values/liveness.h"
+#include "values/scopes.h"
 #include "values/symbols.h"
 
 Statement* op_label(Interpreter* in, Statement* st) {
@@ -27,7 +28,7 @@ Statement* op_label(Interpreter* in, Statement* st) {
     in->error_code = ERR_NONE;
     Variable* label = create_variable(in, st->raw_text, TYPE_LABEL_0, 0, nullptr);
     if (!label) return nullptr;
-    label->aux[0] = static_cast<int32_t>(in->current_line);
+    label->line = static_cast<int32_t>(in->current_line);
     return st;
 }
 
@@ -68,7 +69,7 @@ Statement* op_goto(Interpreter* in, Statement* st) {
     }
     Variable* label = find_target(in, st, 0);
     if (!label) return nullptr;
-    in->current_line = static_cast<uint32_t>(label->aux[0]);
+    in->current_line = static_cast<uint32_t>(label->line);
     // Only SELECT frames end with a jump; a word is pushed back only when it
     // was really popped, or every jump on an empty stack would leak a slot.
     while (in->control_top > 0) {
@@ -105,39 +106,104 @@ void take_over(Variable* copy, const Variable* source) {
 
 // A STRING parameter declared as an array has the stride of a string array.
 inline bool is_array_parameter(const Variable* p) {
-    return p->type == TYPE_STRING ? p->aux[1] != 1 : p->indexed != 0;
+    return p->type == TYPE_STRING ? p->stride != 1 : p->indexed != 0;
+}
+
+// Binds the indexed [p] to the storage of [source], an array or a string,
+// by reference. False with ErrorCode 14 for another type.
+bool bind_by_reference(Interpreter* in, Variable* p, Variable* source, uint8_t value_type) {
+    if (value_type != p->type || !source->indexed) {
+        in->error_code = ERR_WRONG_TYPE;
+        return false;
+    }
+    // A single STRING parameter given one string of an array shares that
+    // string alone: with the array's base its bare name would be the
+    // array's first string.
+    bool one_string = p->type == TYPE_STRING && !is_array_parameter(p) && source->stride > 1;
+    take_over(p, source);
+    if (one_string) {
+        int32_t row = source->stride;
+        p->base = source->data;
+        p->dims[0] = row;
+        p->dims[1] = p->dims[2] = 0;
+        p->view = row;
+        p->stride = 1;
+        p->count = static_cast<uint32_t>(row);
+        return true;
+    }
+    p->base = source->base;
+    std::memcpy(p->dims, source->dims, sizeof p->dims);
+    copy_roles(p, source);
+    p->count = source->count;
+    return true;
+}
+
+// Copies the string [text] into the STRING parameter [p], giving it storage
+// of its own first when it has none. False with ErrorCode 2.
+bool bind_string_copy(Interpreter* in, Variable* p, const char* text) {
+    if (p->borrowed || !p->data) {
+        unsigned char* own = static_cast<unsigned char*>(std::calloc(1, OWN_STRING_SIZE));
+        if (!own) {
+            in->error_code = ERR_NO_MEMORY;
+            return false;
+        }
+        p->data = p->base = own;
+        p->borrowed = 0;
+        p->count = OWN_STRING_SIZE;
+        p->view = OWN_STRING_SIZE;
+        p->stride = 1;
+        p->dims[0] = OWN_STRING_SIZE;
+        p->dims[1] = p->dims[2] = 0;
+        p->indexed = 1;
+    }
+    bounded_copy(reinterpret_cast<char*>(p->data), text ? text : "", p->view - 1);
+    return true;
+}
+
+// Stores the number [v] into the numeric parameter [p] by its type. False,
+// nothing stored, when [p]'s type does not accept [v]'s.
+bool store_number_parameter(Variable* p, const ArgValue& v) {
+    uint8_t vt = v.type;
+    bool small_int = vt == TYPE_CHAR || vt == TYPE_INT || vt == TYPE_WORD || vt == TYPE_UINT;
+    bool floating = vt == TYPE_FLOAT || vt == TYPE_DOUBLE;
+    bool wide = vt == TYPE_INT64 || vt == TYPE_UINT64;
+    switch (p->type) {
+    case TYPE_INT:
+    case TYPE_UINT:
+        if (!small_int && !floating) return false;
+        std::memcpy(p->data, &v.int_value, sizeof(int32_t));
+        return true;
+    case TYPE_FLOAT:
+        if (vt == TYPE_CHAR || (!small_int && !floating)) return false;
+        std::memcpy(p->data, &v.float_value, sizeof(float));
+        return true;
+    case TYPE_WORD: {
+        if (!small_int && !floating) return false;
+        uint16_t word = static_cast<uint16_t>(v.int_value);
+        std::memcpy(p->data, &word, sizeof word);
+        return true;
+    }
+    case TYPE_DOUBLE:
+        if (vt == TYPE_CHAR || (!small_int && !floating && !wide)) return false;
+        std::memcpy(p->data, &v.double_value, sizeof(double));
+        return true;
+    case TYPE_INT64:
+    case TYPE_UINT64: {
+        if (!small_int && !floating && !wide) return false;
+        int64_t value = small_int ? static_cast<int64_t>(v.int_value) : v.int64_value;
+        std::memcpy(p->data, &value, sizeof value);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 }  // namespace
 
 bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
     Variable* source = v.variable;
-    if (source && p->indexed) {
-        if (v.type != p->type || !source->indexed) {
-            in->error_code = ERR_WRONG_TYPE;
-            return false;
-        }
-        // A single STRING parameter given one string of an array shares that
-        // string alone: with the array's base its bare name would be the
-        // array's first string.
-        bool one_string = p->type == TYPE_STRING && !is_array_parameter(p) && source->aux[1] > 1;
-        take_over(p, source);
-        if (one_string) {
-            int32_t row = source->aux[1];
-            p->base = source->data;
-            p->dims[0] = row;
-            p->dims[1] = p->dims[2] = 0;
-            p->aux[0] = row;
-            p->aux[1] = 1;
-            p->count = static_cast<uint32_t>(row);
-            return true;
-        }
-        p->base = source->base;
-        std::memcpy(p->dims, source->dims, sizeof p->dims);
-        std::memcpy(p->aux, source->aux, sizeof p->aux);
-        p->count = source->count;
-        return true;
-    }
+    if (source && p->indexed) return bind_by_reference(in, p, source, v.type);
     // An array parameter has no storage of its own to receive a value.
     if (is_array_parameter(p)) {
         in->error_code = ERR_WRONG_TYPE;
@@ -145,56 +211,19 @@ bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
     }
     uint8_t t = p->type;
     uint8_t vt = v.type;
-    bool small_int = vt == TYPE_CHAR || vt == TYPE_INT || vt == TYPE_WORD || vt == TYPE_UINT;
-    bool floating = vt == TYPE_FLOAT || vt == TYPE_DOUBLE;
-    bool wide = vt == TYPE_INT64 || vt == TYPE_UINT64;
     switch (t) {
-    case TYPE_STRING: {
+    case TYPE_STRING:
         if (vt != TYPE_STRING) break;
-        if (p->borrowed || !p->data) {
-            unsigned char* own = static_cast<unsigned char*>(std::calloc(1, OWN_STRING_SIZE));
-            if (!own) {
-                in->error_code = ERR_NO_MEMORY;
-                return false;
-            }
-            p->data = p->base = own;
-            p->borrowed = 0;
-            p->count = OWN_STRING_SIZE;
-            p->aux[0] = OWN_STRING_SIZE;
-            p->aux[1] = 1;
-            p->dims[0] = OWN_STRING_SIZE;
-            p->dims[1] = p->dims[2] = 0;
-            p->indexed = 1;
-        }
-        bounded_copy(reinterpret_cast<char*>(p->data), v.text ? v.text : "", p->aux[0] - 1);
-        return true;
-    }
+        return bind_string_copy(in, p, v.text);
     case TYPE_INT:
     case TYPE_UINT:
-        if (!small_int && !floating) break;
-        std::memcpy(p->data, &v.int_value, sizeof(int32_t));
-        return true;
     case TYPE_FLOAT:
-        if (vt == TYPE_CHAR || (!small_int && !floating)) break;
-        std::memcpy(p->data, &v.float_value, sizeof(float));
-        return true;
-    case TYPE_WORD: {
-        if (!small_int && !floating) break;
-        uint16_t word = static_cast<uint16_t>(v.int_value);
-        std::memcpy(p->data, &word, sizeof word);
-        return true;
-    }
+    case TYPE_WORD:
     case TYPE_DOUBLE:
-        if (vt == TYPE_CHAR || (!small_int && !floating && !wide)) break;
-        std::memcpy(p->data, &v.double_value, sizeof(double));
-        return true;
     case TYPE_INT64:
-    case TYPE_UINT64: {
-        if (!small_int && !floating && !wide) break;
-        int64_t value = small_int ? static_cast<int64_t>(v.int_value) : v.int64_value;
-        std::memcpy(p->data, &value, sizeof value);
+    case TYPE_UINT64:
+        if (!store_number_parameter(p, v)) break;
         return true;
-    }
     case TYPE_MEMORY:
     case TYPE_FILE:
     case TYPE_BFILE:
@@ -204,7 +233,7 @@ bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
     case TYPE_USER_0:
         if (vt != TYPE_USER_0 || !source) break;
         take_over(p, source);
-        p->aux[2] = source->aux[2];
+        p->pack = source->pack;
         return true;
     case TYPE_POINTER:
         if (!source) break;
@@ -244,7 +273,7 @@ bool make_copies(Interpreter* in, Variable* label, Variable** head_out) {
             return false;
         }
         c->type = t->type;
-        std::memcpy(c->aux, t->aux, sizeof c->aux);
+        copy_roles(c, t);
         c->borrowed = t->borrowed;
         c->no_release = t->no_release;
         std::memcpy(c->dims, t->dims, sizeof c->dims);
@@ -255,18 +284,11 @@ bool make_copies(Interpreter* in, Variable* label, Variable** head_out) {
     return true;
 }
 
-// The last record of the chain that starts at [first], or DECIMAL_PREC for
-// an empty scope.
-Variable* scope_tail(Interpreter* in, Variable* first) {
-    Variable* last = &in->decimal_prec;
-    for (Variable* r = first; r; r = r->next) last = r;
-    return last;
-}
-
 // Ends the current call's scope: releases the variables the call created,
-// then its parameter copies and their head, and makes [saved] current.
-void leave_scope(Interpreter* in, Variable* head, Variable* saved) {
-    Variable* scope = in->decimal_prec.next;
+// then its parameter copies and their head, and makes the saved scope
+// current again.
+void end_call_scope(Interpreter* in, Variable* head) {
+    Variable* scope = leave_scope(in);
     Variable* last_copy = nullptr;
     for (Variable* r = scope; r; r = r->next)
         if (r->no_release) last_copy = r;
@@ -282,9 +304,55 @@ void leave_scope(Interpreter* in, Variable* head, Variable* saved) {
             std::free(head);
         }
     }
-    in->decimal_prec.next = saved;
-    if (saved) saved->prev = &in->decimal_prec;
-    in->chain_tail = scope_tail(in, saved);
+}
+
+// Makes the parameter copies of [label] in [*head] and binds arguments 1 on
+// of [st] to them. False with the ErrorCode set.
+bool bind_arguments(Interpreter* in, Statement* st, Variable* label, Variable** head) {
+    if (!make_copies(in, label, head)) return false;
+    Variable* p = *head ? (*head)->next : nullptr;
+    for (int i = 1; p && i < st->arg_count; ++i, p = p->next) {
+        ArgValue value;
+        if (!fetch_arg(in, &value, st, i, FETCH_ANY) || !bind_parameter(in, p, value)) return false;
+    }
+    return true;
+}
+
+// How a subroutine body ended.
+struct BodyEnd {
+    bool stop;        // the run ends
+    bool released;    // memory ran out and the run state is gone, the call's scope with it
+    Statement* last;  // the statement that completed last (its result type is the call's)
+};
+
+// Runs the body of [label] from the line after it, decoding into [body],
+// until a RETURN, an error, a stop or the end of the program.
+BodyEnd run_body(Interpreter* in, Variable* label, Statement* body) {
+    BodyEnd end{false, false, body};
+    bool returned = false;
+    in->current_line = static_cast<uint32_t>(label->line) + 1;
+    while (in->current_line < in->line_count) {
+        char* line = in->lines[in->current_line];
+        if (line[0] != '\0') {
+            Statement* ran = nullptr;
+            LineEnd line_end = run_line(in, body, line, &ran);
+            if (line_end == LineEnd::STOPPED) end.stop = true;
+            if (line_end != LineEnd::UNDECODED) {
+                end.last = ran ? ran : body;
+                returned = end.last->code == CODE_RETURN;
+            }
+        }
+        ++in->current_line;
+        if (!in->lines) {
+            end.released = true;
+            return end;
+        }
+        if (end.stop || returned || in->error_code != ERR_NONE) break;
+    }
+    // Running off the end of the program ends the run; a RETURN to a call
+    // on the last line does not, or the rest of that line would be lost.
+    if (!returned && in->current_line >= in->line_count) end.stop = true;
+    return end;
 }
 
 }  // namespace
@@ -310,76 +378,34 @@ Statement* op_call(Interpreter* in, Statement* st) {
         return nullptr;
     }
 
-    Variable* saved = in->decimal_prec.next;
-    if (!in->scopes.add_tail(saved)) {
-        in->error_code = ERR_NO_MEMORY;
-        return nullptr;
-    }
+    if (!enter_scope(in)) return nullptr;
     Variable* head = nullptr;
+    // Not new_statement, whose failure releases the whole run state while
+    // the call still holds its frame, scope and copies: this failure only
+    // sets ErrorCode 2.
     Statement* body = nullptr;
-    bool ready = make_copies(in, label, &head);
-    if (ready) {
-        Variable* p = head ? head->next : nullptr;
-        for (int i = 1; p && i < st->arg_count; ++i, p = p->next) {
-            ArgValue value;
-            if (!fetch_arg(in, &value, st, i, FETCH_ANY) || !bind_parameter(in, p, value)) {
-                ready = false;
-                break;
-            }
-        }
-    }
-    if (ready) {
-        // Not new_statement, whose failure releases the whole run state while
-        // the call still holds its frame, scope and copies: this failure only
-        // sets ErrorCode 2.
-        body = allocate_statement();
-        if (!body) {
-            in->error_code = ERR_NO_MEMORY;
-            ready = false;
-        }
-    }
+    bool ready = bind_arguments(in, st, label, &head);
+    if (ready && !(body = pool_statement(in, &in->call_bodies))) ready = false;
     if (!ready) {
         if (head) release_variables(in, head, false);
-        // A failed allocation in an argument may have released the run
-        // state, the scope list with it.
-        if (in->scopes.count) in->scopes.remove_tail();
+        // The caller's scope is still current; a failed allocation in an
+        // argument may have released the run state, the saved scope with it.
+        leave_scope(in);
         return nullptr;
     }
 
-    Variable* first_copy = head ? head->next : nullptr;
-    in->decimal_prec.next = first_copy;
-    if (first_copy) first_copy->prev = &in->decimal_prec;
-    in->chain_tail = scope_tail(in, first_copy);
-
-    bool stop = false;
-    bool returned = false;
-    in->current_line = static_cast<uint32_t>(label->aux[0]) + 1;
-    while (in->current_line < in->line_count) {
-        char* line = in->lines[in->current_line];
-        if (line[0] != '\0' && decode_statement(in, body, line)) {
-            in->error_code = ERR_NONE;
-            if (!dispatch(in, body)) stop = true;
-            returned = body->code == CODE_RETURN;
-        }
-        ++in->current_line;
-        // An allocation failure deep inside the body has released the whole
-        // run state, this call's scope included.
-        if (!in->lines) {
-            std::free(head);
-            free_statement(body);
-            return nullptr;
-        }
-        if (stop || returned || in->error_code != ERR_NONE) break;
+    make_current(in, head ? head->next : nullptr);
+    ++in->call_bodies.depth;
+    BodyEnd end = run_body(in, label, body);
+    --in->call_bodies.depth;
+    if (end.released) {
+        std::free(head);
+        return nullptr;
     }
-    // Running off the end of the program ends the run; a RETURN to a call
-    // on the last line does not, or the rest of that line would be lost.
-    if (!returned && in->current_line >= in->line_count) stop = true;
-
-    st->result_type = body->result_type;
-    free_statement(body);
-    leave_scope(in, head, static_cast<Variable*>(in->scopes.remove_tail()));
+    st->result_type = end.last->result_type;
+    end_call_scope(in, head);
     --in->current_line;
-    if (stop || in->error_code != ERR_NONE) return nullptr;
+    if (end.stop || in->error_code != ERR_NONE) return nullptr;
     return st;
 }
 
@@ -388,7 +414,7 @@ Statement* op_return(Interpreter* in, Statement* st) {
     do {
         word = control_pop(in);
         if (word != FRAME_CALL) control_pop(in);
-    } while (word > FRAME_CALL - 1 && word != FRAME_CALL);
+    } while (is_frame_marker(word) && word != FRAME_CALL);
     if (word != FRAME_CALL) {
         in->error_code = ERR_RETURN_WITHOUT_CALL;
         return nullptr;
@@ -403,7 +429,7 @@ Statement* op_return(Interpreter* in, Statement* st) {
     // is still current, so that an error in it names the RETURN's own line
     // (or the line inside a call it makes that failed).
     ArgValue v;
-    if (!fetch_arg(in, &v, st, 0, FETCH_ANY)) return st;
+    if (!fetch_arg(in, &v, st, 0, FETCH_ANY)) return nullptr;
     in->current_line = calling_line;
     switch (v.type) {
     case TYPE_STRING: {

@@ -6,6 +6,7 @@
 
 #include "core/interpreter.h"
 #include "expressions/conversions.h"
+#include "values/symbols.h"
 
 WorkText::~WorkText() {
     if (text_ != local_) std::free(text_);
@@ -69,7 +70,7 @@ bool fetch_string(Interpreter* in, Statement* st, int index, StringArg* out) {
 
 bool later_fetch_runs_code(const Statement* st, int first) {
     for (int i = first; i < st->arg_count; ++i)
-        if (st->kinds[i] != ARG_NUMBER && st->kinds[i] != ARG_STRING) return true;
+        if (st->kinds[i] != ARG_NUMBER && st->kinds[i] != ARG_STRING && st->kinds[i] != ARG_VALUE) return true;
     return false;
 }
 
@@ -89,52 +90,6 @@ bool fetch_held_string(Interpreter* in, Statement* st, int index, HeldString* ou
     StringArg fetched;
     if (!fetch_string(in, st, index, &fetched)) return false;
     return out->hold(in, fetched, later_fetch_runs_code(st, index + 1));
-}
-
-unsigned char* string_result_buffer(Interpreter* in, uint32_t* room) {
-    Variable* s = in->system_string0;
-    if (!s || !s->base) return nullptr;
-    // The whole capacity, not the view an earlier index may have left.
-    s->data = s->base;
-    if (s->dims[0] > 0) s->aux[0] = s->dims[0];
-    if (s->aux[0] < 1) return nullptr;
-    *room = static_cast<uint32_t>(s->aux[0]) - 1;
-    if (*room > STRING_RESULT_MAX) *room = STRING_RESULT_MAX;
-    return s->base;
-}
-
-Statement* string_result(Interpreter* in, Statement* st, const char* text, uint32_t length) {
-    uint32_t room = 0;
-    unsigned char* result = string_result_buffer(in, &room);
-    if (!result) return fail(in, ERR_NO_MEMORY);
-    if (length > room) length = room;
-    // memmove copies overlapping texts as a forward copy would have to.
-    std::memmove(result, text, length);
-    result[length] = 0;
-    st->result_type = TYPE_STRING;
-    return st;
-}
-
-namespace {
-template <class T>
-Statement* store_result(Interpreter* in, Statement* st, Variable* target, int32_t type, T value) {
-    if (!target || !target->data) return fail(in, ERR_NO_MEMORY);
-    store_value<T>(target->data, value);
-    st->result_type = type;
-    return st;
-}
-}  // namespace
-
-Statement* int_result(Interpreter* in, Statement* st, int32_t value) {
-    return store_result(in, st, in->system_int0, TYPE_INT, value);
-}
-
-Statement* float_result(Interpreter* in, Statement* st, float value) {
-    return store_result(in, st, in->system_float0, TYPE_FLOAT, value);
-}
-
-Statement* double_result(Interpreter* in, Statement* st, double value) {
-    return store_result(in, st, in->system_double0, TYPE_DOUBLE, value);
 }
 
 Statement* fail(Interpreter* in, uint8_t code) {

@@ -7,12 +7,10 @@
 #include <cstdint>
 
 #include "expressions/arguments.h"
+#include "values/results.h"
 
 struct Interpreter;
 struct Statement;
-
-// Characters a string result holds: SYSTEM_STRING0 has 65536 bytes.
-constexpr uint32_t STRING_RESULT_MAX = 65535;
 
 // A text of at most [limit] characters built by appending; what goes beyond
 // the limit is cut. Short texts stay inside the object, longer ones move to
@@ -80,17 +78,6 @@ struct HeldString {
 // Fetches argument [index] as a string and holds it when a later argument
 // (from [index] + 1) may run code. False with the ErrorCode set.
 bool fetch_held_string(Interpreter* in, Statement* st, int index, HeldString* out);
-
-// Store a result in its system variable, record its type in [st] and
-// return [st]. A string is cut to STRING_RESULT_MAX characters and copied
-// forward, so a text taken from SYSTEM_STRING0 itself is correct.
-Statement* string_result(Interpreter* in, Statement* st, const char* text, uint32_t length);
-// SYSTEM_STRING0's text reset to its whole capacity, with the characters a
-// result may have in [room]; null when there is none.
-unsigned char* string_result_buffer(Interpreter* in, uint32_t* room);
-Statement* int_result(Interpreter* in, Statement* st, int32_t value);
-Statement* float_result(Interpreter* in, Statement* st, float value);
-Statement* double_result(Interpreter* in, Statement* st, double value);
 
 // Sets [code] as the ErrorCode and returns null.
 Statement* fail(Interpreter* in, uint8_t code);

@@ -80,7 +80,7 @@ bool open_file_length(Interpreter* in, const ArgValue& v, int64_t* length) {
 
 uint32_t element_count(const Variable* v) {
     uint64_t n = 1;
-    for (int d = 0; d < 3; ++d)
+    for (int d = 0; d < MAX_DIMENSIONS; ++d)
         if (v->dims[d] > 0) n *= static_cast<uint32_t>(v->dims[d]);
     return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n);
 }

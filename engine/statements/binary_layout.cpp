@@ -59,7 +59,7 @@ bool piece(Walk& w, unsigned char* bytes, uint64_t count) {
 void terminate_strings(const Variable* v, const unsigned char* bytes, uint64_t count) {
     unsigned char* start = storage_start(v);
     uint64_t total = v->count;
-    uint64_t stride = v->aux[1] > 1 ? static_cast<uint64_t>(v->aux[1]) : total;
+    uint64_t stride = v->stride > 1 ? static_cast<uint64_t>(v->stride) : total;
     if (!start || stride == 0 || count == 0) return;
     uint64_t first = static_cast<uint64_t>(bytes - start) / stride;
     for (uint64_t k = first; (k + 1) * stride <= total && k * stride < static_cast<uint64_t>(bytes - start) + count; ++k)

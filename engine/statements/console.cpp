@@ -114,15 +114,13 @@ size_t print_value_text(const ArgValue& value, int32_t precision, char* out, siz
     }
 }
 
-Statement* op_print(Interpreter* in, Statement* st) {
+Statement* print_line(Interpreter* in, Statement* st, int count, PrintTo to) {
     if (!in->output_scratch) {
         in->error_code = ERR_NO_MEMORY;
         return nullptr;
     }
-    // Read before any argument runs code that could reuse the statement.
-    const bool to_file = st->file_output != 0;
-    const bool prompt = st->result_type == 1;
-    const int count = st->arg_count;
+    const bool to_file = to == PrintTo::FILE;
+    const bool prompt = to == PrintTo::PROMPT;
     const bool last_empty = count > 0 && arg_is_empty(st, count - 1);
 
     const uint32_t start = in->output_used < LINE_TEXT_LIMIT ? in->output_used : LINE_TEXT_LIMIT;
@@ -143,7 +141,6 @@ Statement* op_print(Interpreter* in, Statement* st) {
     in->output_used = start;
 
     if (to_file) {
-        st->file_output = 0;
         Variable* file = resolve_name(in, skip_blanks(st->args[0]), nullptr, false);
         if (!file) {
             if (in->error_code == ERR_NONE) in->error_code = ERR_UNKNOWN_NAME;
@@ -163,17 +160,18 @@ Statement* op_print(Interpreter* in, Statement* st) {
     return st;
 }
 
+Statement* op_print(Interpreter* in, Statement* st) { return print_line(in, st, st->arg_count, PrintTo::CONSOLE); }
+
 #if !defined(_WIN32)
 namespace {
 // Windows reads a Ctrl-Z in redirected standard input as its end, for good.
 constexpr char END_OF_TEXT_INPUT = '\x1a';
-bool standard_input_ended = false;
 }  // namespace
 #endif
 
-bool read_input_line(FILE* stream, char* line) {
+bool read_input_line([[maybe_unused]] Interpreter* in, FILE* stream, char* line) {
 #if !defined(_WIN32)
-    if (stream == stdin && standard_input_ended) {
+    if (stream == stdin && in->stdin_ended) {
         line[0] = '\0';
         return false;
     }
@@ -185,7 +183,7 @@ bool read_input_line(FILE* stream, char* line) {
     size_t length = std::strlen(line);
 #if !defined(_WIN32)
     if (char* end = stream == stdin ? static_cast<char*>(std::memchr(line, END_OF_TEXT_INPUT, length)) : nullptr) {
-        standard_input_ended = true;
+        in->stdin_ended = true;
         *end = '\0';
         return end != line;
     }
@@ -209,7 +207,7 @@ bool read_input_line(FILE* stream, char* line) {
         while (c != '\n' && c != EOF) {
 #if !defined(_WIN32)
             if (c == END_OF_TEXT_INPUT && stream == stdin) {
-                standard_input_ended = true;
+                in->stdin_ended = true;
                 break;
             }
 #endif
@@ -219,9 +217,9 @@ bool read_input_line(FILE* stream, char* line) {
     return true;
 }
 
-bool standard_input_ended_at_ctrl_z() {
+bool standard_input_ended_at_ctrl_z([[maybe_unused]] const Interpreter* in) {
 #if !defined(_WIN32)
-    return standard_input_ended;
+    return in->stdin_ended;
 #else
     return false;
 #endif
@@ -259,7 +257,7 @@ bool store_input_line(Interpreter* in, Variable* target, const char* line) {
     }
     switch (target->type) {
     case TYPE_STRING: {
-        int32_t capacity = target->aux[0];
+        int32_t capacity = target->view;
         if (capacity > 0) bounded_copy(reinterpret_cast<char*>(data), line, capacity - 1);
         return true;
     }
@@ -311,13 +309,7 @@ Statement* op_input(Interpreter* in, Statement* st) {
             in->error_code = ERR_ARGUMENT_COUNT;
             return nullptr;
         }
-        const uint16_t count = st->arg_count;
-        st->arg_count = 1;
-        st->result_type = 1;
-        Statement* printed = op_print(in, st);
-        st->arg_count = count;
-        st->result_type = NO_RESULT;
-        if (!printed) return nullptr;
+        if (!print_line(in, st, 1, PrintTo::PROMPT)) return nullptr;
         target_index = 1;
     }
     Variable* target = resolve_name(in, skip_blanks(st->args[target_index]), nullptr, false);
@@ -332,7 +324,7 @@ Statement* op_input(Interpreter* in, Statement* st) {
     }
     std::fflush(stdout);
     platform::console_line_mode();
-    if (!read_input_line(stdin, line)) {
+    if (!read_input_line(in, stdin, line)) {
         in->error_code = ERR_INPUT_FAILED;
         return nullptr;
     }
@@ -355,10 +347,8 @@ Statement* op_read_key(Interpreter* in, Statement* st) {
     platform::console_poll_key(&key);
     char c = 0;
     if (key.key_down) c = key_code_mode ? static_cast<char>(key.virtual_key & 0xFF) : key.character;
-    // The whole string, not the view an earlier index may have left.
     Variable* out = in->system_string0;
-    out->data = out->base;
-    if (out->dims[0] > 0) out->aux[0] = out->dims[0];
+    view_whole(out);
     char* result = reinterpret_cast<char*>(out->base);
     result[0] = c;
     result[1] = '\0';

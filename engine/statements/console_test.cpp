@@ -151,29 +151,31 @@ FILE* stream_of(const std::string& text) {
 }
 
 TEST(ConsoleInputLine, LinesAndTheEndOfInput) {
+    Interpreter in;
     char line[INPUT_LINE_SIZE];
     FILE* f = stream_of("abc\n\nlast");
-    ASSERT_TRUE(read_input_line(f, line));
+    ASSERT_TRUE(read_input_line(&in, f, line));
     EXPECT_STREQ(line, "abc");
-    ASSERT_TRUE(read_input_line(f, line));
+    ASSERT_TRUE(read_input_line(&in, f, line));
     EXPECT_STREQ(line, "");
-    ASSERT_TRUE(read_input_line(f, line));  // the end of input after some characters
+    ASSERT_TRUE(read_input_line(&in, f, line));  // the end of input after some characters
     EXPECT_STREQ(line, "last");
-    EXPECT_FALSE(read_input_line(f, line));  // before any character
+    EXPECT_FALSE(read_input_line(&in, f, line));  // before any character
     std::fclose(f);
 }
 
 TEST(ConsoleInputLine, LongLinesKeep254CharactersAndDropTheRest) {
+    Interpreter in;
     for (size_t length : {253u, 254u, 255u, 256u, 1000u}) {
         std::string typed(length, 'a');
         for (size_t i = 0; i < length; ++i) typed[i] = static_cast<char>('a' + i % 26);
         FILE* f = stream_of(typed + "\nnext\n");
         char line[INPUT_LINE_SIZE + 8];
         std::memset(line, '#', sizeof line);
-        ASSERT_TRUE(read_input_line(f, line)) << length;
+        ASSERT_TRUE(read_input_line(&in, f, line)) << length;
         EXPECT_EQ(std::string(line), typed.substr(0, 254)) << length;
         EXPECT_EQ(line[INPUT_LINE_SIZE], '#') << "written past the buffer, length " << length;
-        ASSERT_TRUE(read_input_line(f, line)) << length;
+        ASSERT_TRUE(read_input_line(&in, f, line)) << length;
         EXPECT_STREQ(line, "next") << "the following line must survive, length " << length;
         std::fclose(f);
     }
@@ -183,15 +185,16 @@ TEST(ConsoleInputLine, LongLinesKeep254CharactersAndDropTheRest) {
 // Windows reads standard input in text mode, where CR LF is the newline; the
 // Linux engine reads the same bytes as the same lines.
 TEST(ConsoleInputLine, CarriageReturnBeforeTheNewlineIsPartOfIt) {
+    Interpreter in;
     char line[INPUT_LINE_SIZE];
     std::string cut(253, 'c'), full(254, 'f');
     FILE* f = stream_of("abc\r\nx\ry\r\n\r\n" + cut + "\r\n" + full + "\r\n" + cut + "\rz\nend\r\r\n");
     const std::string expected[] = {"abc", "x\ry", "", cut, full, cut + "\r", "end\r"};
     for (const std::string& want : expected) {
-        ASSERT_TRUE(read_input_line(f, line)) << want;
+        ASSERT_TRUE(read_input_line(&in, f, line)) << want;
         EXPECT_EQ(std::string(line), want);
     }
-    EXPECT_FALSE(read_input_line(f, line));
+    EXPECT_FALSE(read_input_line(&in, f, line));
     std::fclose(f);
 }
 #endif
@@ -203,7 +206,7 @@ Variable variable_of(uint8_t type, void* storage, int32_t capacity = 0) {
     v.type = type;
     v.data = static_cast<unsigned char*>(storage);
     v.base = v.data;
-    v.aux[0] = capacity;
+    v.view = capacity;
     return v;
 }
 

@@ -80,7 +80,7 @@ Statement* op_dir_open(Interpreter* in, Statement* st) {
     auto* listing = static_cast<Listing*>(std::calloc(1, sizeof(Listing)));
     if (!listing) {
         in->listing_status = STATUS_NO_MEMORY;
-        set_int_result(in, st, 0);
+        int_result(in, st, 0);
         return st;
     }
     listing->found = listing->names[0];
@@ -95,11 +95,11 @@ Statement* op_dir_open(Interpreter* in, Statement* st) {
         in->listing_status = STATUS_NO_MEMORY;
     } else {
         in->listing_status = 0;
-        set_int_result(in, st, static_cast<int32_t>(listing->handle));
+        int_result(in, st, static_cast<int32_t>(listing->handle));
         return st;
     }
     destroy_listing(listing);
-    set_int_result(in, st, 0);
+    int_result(in, st, 0);
     return st;
 }
 
@@ -108,7 +108,7 @@ Statement* op_dir_next(Interpreter* in, Statement* st) {
     if (!fetch_listing(in, st, &handle, &at)) return nullptr;
     if (handle == 0) return st;
     if (at < 0) {
-        set_string_result(in, st, "", 0);
+        string_result(in, st, "", 0);
         return st;
     }
     Listing* listing = in->listings->entries[at];
@@ -118,7 +118,7 @@ Statement* op_dir_next(Interpreter* in, Statement* st) {
     if (status != LISTING_ENDED && listing->search) {
         platform::DirectoryStep step = platform::directory_next(listing->search, listing->spare);
         if (step == platform::DIRECTORY_ENTRY) {
-            set_string_result(in, st, listing->found, platform::ENTRY_NAME_SIZE);
+            string_result(in, st, listing->found, static_cast<uint32_t>(strnlen(listing->found, platform::ENTRY_NAME_SIZE)));
             char* yielded = listing->found;
             listing->found = listing->spare;
             listing->spare = yielded;
@@ -127,13 +127,13 @@ Statement* op_dir_next(Interpreter* in, Statement* st) {
         status = step == platform::DIRECTORY_END ? platform::STATUS_NO_MORE_FILES : 0;
     }
     if (status == platform::STATUS_NO_MORE_FILES && listing->search) {
-        set_string_result(in, st, listing->found, platform::ENTRY_NAME_SIZE);
+        string_result(in, st, listing->found, static_cast<uint32_t>(strnlen(listing->found, platform::ENTRY_NAME_SIZE)));
         status = LISTING_ENDED;
         platform::directory_close(listing->search);
         listing->search = nullptr;
         return st;
     }
-    set_string_result(in, st, "", 0);
+    string_result(in, st, "", 0);
     status = 0;
     return st;
 }

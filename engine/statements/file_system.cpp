@@ -15,7 +15,7 @@ Statement* run_on_name(Interpreter* in, Statement* st, bool (*service)(const cha
     }
     const char* name = fetch_text(in, st, 0);
     if (!name) return nullptr;
-    set_int_result(in, st, service(name) ? 1 : 0);
+    int_result(in, st, service(name) ? 1 : 0);
     return st;
 }
 
@@ -30,7 +30,7 @@ Statement* op_copy_file(Interpreter* in, Statement* st) {
     if (!fetch_text_copy(in, st, 0, &from) || !fetch_text_copy(in, st, 1, &to)) return nullptr;
     ArgValue keep;
     if (!fetch_arg(in, &keep, st, 2, FETCH_NUMBER)) return nullptr;
-    set_int_result(in, st, platform::copy_file(from.text(), to.text(), keep.int_value != 0) ? 1 : 0);
+    int_result(in, st, platform::copy_file(from.text(), to.text(), keep.int_value != 0) ? 1 : 0);
     return st;
 }
 

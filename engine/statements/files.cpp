@@ -94,6 +94,7 @@ void prepare_write(OpenStream* s) {
 // stream, right after it was read, as the C library guarantees.
 
 struct TextReader {
+    const Interpreter* in;
     OpenStream* stream;
     FILE* file;
     bool native;  // the C library's text mode does the folding itself
@@ -101,7 +102,7 @@ struct TextReader {
 
 int text_get(TextReader& r) {
     if (r.stream->ended) return EOF;
-    if (r.file == stdin && !r.native && standard_input_ended_at_ctrl_z()) {
+    if (r.file == stdin && !r.native && standard_input_ended_at_ctrl_z(r.in)) {
         r.stream->ended = 1;  // INPUT already met the Ctrl-Z
         return EOF;
     }
@@ -145,7 +146,7 @@ void skip_trailing_white(TextReader& r) { text_unget(r, skip_white(r)); }
 // unchanged, when nothing could be read.
 bool read_line(TextReader& r, Variable* target) {
     char* out = reinterpret_cast<char*>(target->data);
-    int64_t capacity = target->aux[0];
+    int64_t capacity = target->view;
     const unsigned char* end = (target->base ? target->base : target->data) + target->count;
     if (capacity > end - target->data) capacity = end - target->data;
     int64_t size = capacity - 1;
@@ -249,7 +250,7 @@ bool scan_decimal(TextReader& r, double* out) {
 int32_t read_text(Interpreter* in, OpenStream* s, Variable* target) {
     prepare_read(s);
     // A binary stream read as text (its handle copied into a FILE) keeps its bytes as they are.
-    TextReader r{s, file_of(s), platform::text_mode_is_native() || s->binary};
+    TextReader r{in, s, file_of(s), platform::text_mode_is_native() || s->binary};
     unsigned char* data = target->data;
     uint64_t whole = 0;
     double number = 0;
@@ -494,10 +495,7 @@ Statement* op_file_write(Interpreter* in, Statement* st) {
     if (!stream_find(in, handle_at(slot))) return fail(in, ERR_FILE_NOT_OPEN);
     set_status(in, FILE_STATUS_OK);
     if (file_type == TYPE_FILE) {
-        st->file_output = 1;
-        Statement* printed = op_print(in, st);
-        st->file_output = 0;
-        if (!printed) return nullptr;
+        if (!print_line(in, st, st->arg_count, PrintTo::FILE)) return nullptr;
         return report_status(in, st);
     }
     for (int i = 1; i < st->arg_count; ++i) {

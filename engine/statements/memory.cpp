@@ -1,4 +1,4 @@
-// Memory blocks. A MEMORY variable holds an address word and, in aux[2],
+// Memory blocks. A MEMORY variable holds an address word and, in recorded_size,
 // the recorded size of the block it allocated; the block table is what
 // knows whether the address is a live block and how big it is, so a block
 // resized or freed through a copy of its address is never used afterwards.
@@ -115,14 +115,14 @@ Statement* op_mem_alloc(Interpreter* in, Statement* st) {
                                      : block_allocate(&in->blocks, size);
         if (moved) {
             store_address(slot, moved);
-            variable->aux[2] = static_cast<int32_t>(size);
+            variable->recorded_size = static_cast<int32_t>(size);
             result = static_cast<int32_t>(size);
         }
     }
     // A failed resize keeps the old block, and the recorded size with it.
     if (result < 0) {
         MemoryBlock* kept = block_find(&in->blocks, address_at(slot));
-        variable->aux[2] = kept ? static_cast<int32_t>(kept->size) : 0;
+        variable->recorded_size = kept ? static_cast<int32_t>(kept->size) : 0;
     }
     std::memcpy(in->system_int0->data, &result, sizeof result);
     st->result_type = TYPE_INT;
@@ -139,7 +139,7 @@ Statement* op_mem_free(Interpreter* in, Statement* st) {
     if (!address) return st;
     if (!block_free(&in->blocks, address)) return fail(in, ERR_WRONG_TYPE);
     store_address(value.data, nullptr);
-    value.variable->aux[2] = 0;
+    value.variable->recorded_size = 0;
     return st;
 }
 

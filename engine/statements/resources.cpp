@@ -63,7 +63,7 @@ Statement* op_load_resource(Interpreter* in, Statement* st) {
     if (!fetch_arg(in, &target, st, 2, FETCH_ANY)) return nullptr;
     platform::ResourceView resource;
     if (!platform::find_own_resource(name, type, &resource)) {
-        set_int_result(in, st, 0);
+        int_result(in, st, 0);
         return st;
     }
     int32_t loaded = 0;
@@ -74,7 +74,7 @@ Statement* op_load_resource(Interpreter* in, Statement* st) {
         if (target.type == TYPE_STRING) {
             // Room for the bytes and the terminator; a view of one byte
             // takes only the terminator.
-            uint32_t capacity = v->aux[0] > 0 ? static_cast<uint32_t>(v->aux[0]) : 0;
+            uint32_t capacity = v->view > 0 ? static_cast<uint32_t>(v->view) : 0;
             uint32_t n = capacity >= 2 ? capacity - 2 : 0;
             if (resource.size < n) n = resource.size;
             if (n) std::memcpy(storage, resource.bytes, n);
@@ -93,10 +93,10 @@ Statement* op_load_resource(Interpreter* in, Statement* st) {
             block_free(&in->blocks, reinterpret_cast<unsigned char*>(static_cast<uintptr_t>(old)));
             uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block));
             std::memcpy(storage, &address, sizeof address);
-            v->aux[2] = static_cast<int32_t>(resource.size);
+            v->recorded_size = static_cast<int32_t>(resource.size);
             loaded = 1;
         }
     }
-    set_int_result(in, st, loaded);
+    int_result(in, st, loaded);
     return st;
 }

@@ -7,6 +7,7 @@
 
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
+#include "values/symbols.h"
 
 TextCopy::~TextCopy() { std::free(heap); }
 
@@ -42,20 +43,3 @@ bool fetch_text_copy(Interpreter* in, Statement* st, int index, TextCopy* out) {
     return true;
 }
 
-void set_int_result(Interpreter* in, Statement* st, int32_t value) {
-    std::memcpy(in->system_int0->data, &value, sizeof value);
-    st->result_type = TYPE_INT;
-}
-
-void set_string_result(Interpreter* in, Statement* st, const char* text, size_t limit) {
-    // The whole string, not the view an earlier index may have left.
-    Variable* out = in->system_string0;
-    out->data = out->base;
-    if (out->dims[0] > 0) out->aux[0] = out->dims[0];
-    size_t capacity = static_cast<size_t>(out->aux[0]);
-    size_t length = strnlen(text, limit);
-    if (length >= capacity) length = capacity - 1;
-    std::memcpy(out->base, text, length);
-    out->base[length] = 0;
-    st->result_type = TYPE_STRING;
-}

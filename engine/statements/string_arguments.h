@@ -1,5 +1,5 @@
 // What the operating-system operations share: their own copies of string
-// arguments, and storing their results. A string a fetch hands out lives in
+// arguments (their results go through values/results.h). A string a fetch hands out lives in
 // SYSTEM_STRING0 or the statement's buffer only until the next expression is
 // evaluated, so an operation that fetches another argument after a string
 // keeps its own copy of the string first.
@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include "values/results.h"
 
 struct Interpreter;
 struct Statement;
@@ -40,9 +42,4 @@ bool fetch_text_copy(Interpreter* in, Statement* st, int index, TextCopy* out);
 // next fetch. Null as fetch_text_copy fails.
 const char* fetch_text(Interpreter* in, Statement* st, int index);
 
-// SYSTEM_INT0 receives [value]; the result type becomes INT.
-void set_int_result(Interpreter* in, Statement* st, int32_t value);
-
-// SYSTEM_STRING0 receives at most [limit] characters of [text]; the result
-// type becomes STRING.
-void set_string_result(Interpreter* in, Statement* st, const char* text, size_t limit);
+// The results of these operations: values/results.h.

@@ -56,7 +56,7 @@ Statement* op_shell_open(Interpreter* in, Statement* st) {
     if (!fetch_text_copy(in, st, 0, &document)) return nullptr;
     if (st->arg_count == 2 && !fetch_text_copy(in, st, 1, &parameters)) return nullptr;
     bool started = platform::shell_open(document.text(), st->arg_count == 2 ? parameters.text() : nullptr);
-    set_int_result(in, st, started ? 0 : 1);
+    int_result(in, st, started ? 0 : 1);
     return st;
 }
 
@@ -107,13 +107,13 @@ Statement* op_message_box(Interpreter* in, Statement* st) {
     }
     std::fflush(stdout);
     int button = platform::message_box(text.text(), caption.text(), style);
-    set_int_result(in, st, button);
+    int_result(in, st, button);
     return style_failed ? nullptr : st;
 }
 
 Statement* op_engine_dir(Interpreter* in, Statement* st) {
     if (st->arg_count != 0) return fail(in, ERR_ARGUMENT_COUNT);
-    set_string_result(in, st, in->engine_directory.c_str(), ENGINE_DIRECTORY_MAX);
+    string_result(in, st, in->engine_directory.c_str(), static_cast<uint32_t>(strnlen(in->engine_directory.c_str(), ENGINE_DIRECTORY_MAX)));
     return st;
 }
 
@@ -146,7 +146,7 @@ Statement* op_set_implicit_declare(Interpreter* in, Statement* st) {
 
 Statement* op_constant_zero(Interpreter* in, Statement* st) {
     if (st->arg_count != 0) return fail(in, ERR_MALFORMED);
-    set_int_result(in, st, 0);
+    int_result(in, st, 0);
     return st;
 }
 

@@ -16,7 +16,6 @@ namespace {
 
 // A record type may contain members of other record types, but not itself,
 // directly or through others; nesting deeper than this is refused as well.
-constexpr int MAX_RECORD_NESTING = 32;
 
 // The most bytes the member records of one record variable may take, as
 // for any other variable's storage.
@@ -31,54 +30,32 @@ struct Declaration {
     char type_name[ARG_BUFFER_SIZE];
 };
 
-// The first colon of [text] outside double quotes, or null.
-const char* find_colon(const char* text) {
-    bool quoted = false;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '"') quoted = !quoted;
-        else if (*p == ':' && !quoted) return p;
-    }
-    return nullptr;
-}
-
-// Copies [begin, end) without surrounding blanks into [out] (256 bytes).
-void copy_trimmed(char* out, const char* begin, const char* end) {
-    while (begin < end && is_blank(*begin)) ++begin;
-    while (end > begin && is_blank(end[-1])) --end;
-    size_t n = static_cast<size_t>(end - begin);
-    if (n > ARG_TEXT_MAX) n = ARG_TEXT_MAX;
-    std::memcpy(out, begin, n);
-    out[n] = 0;
-}
-
 // Reads [st] as names : type. False when there is no argument or the last
 // one has no type name after a colon.
 bool read_declaration(const Statement* st, Declaration* d) {
     if (st->arg_count == 0) return false;
     const char* last = st->args[st->arg_count - 1];
-    const char* colon = find_colon(last);
+    const char* colon = find_unquoted(last, ':', false, false);
     if (!colon) return false;
     const char* type = colon + 1;
     while (is_blank(*type)) ++type;
     const char* type_end = type;
     while (*type_end && !is_blank(*type_end)) ++type_end;
     if (type_end == type) return false;
-    copy_trimmed(d->type_name, type, type_end);
+    copy_trimmed(d->type_name, ARG_TEXT_MAX, type, type_end);
     // A tokeniser may turn the type name INT into the INT function's token.
     if (is_lone_token(d->type_name, CODE_INT_FUNCTION))
         std::strcpy(d->type_name, "INT");
     d->count = st->arg_count;
     for (int i = 0; i < d->count; ++i) {
         const char* text = st->args[i];
-        const char* cut = find_colon(text);
-        copy_trimmed(d->names[i], text, cut ? cut : text + std::strlen(text));
+        const char* cut = find_unquoted(text, ':', false, false);
+        copy_trimmed(d->names[i], ARG_TEXT_MAX, text, cut ? cut : text + std::strlen(text));
     }
     return true;
 }
 
 // Record types whose members are being built, innermost last.
-RecordType* building[MAX_RECORD_NESTING];
-int building_depth = 0;
 
 // Creates the names of [d] in [chain] (null: the current scope). A name that
 // cannot be created leaves its ErrorCode while the others are still made;
@@ -103,7 +80,7 @@ bool declare(Interpreter* in, const Declaration* d, Variable* chain) {
             ok = false;
             continue;
         }
-        v->aux[2] = type->pack;
+        v->pack = type->pack;
         if (!build_record_members(in, v, type)) return false;
     }
     return ok;
@@ -135,13 +112,13 @@ RecordType* find_record_type(Interpreter* in, const char* name) {
 }
 
 bool build_record_members(Interpreter* in, Variable* instance, RecordType* type) {
-    for (int k = 0; k < building_depth; ++k) {
-        if (building[k] == type) {
+    for (int k = 0; k < in->building_depth; ++k) {
+        if (in->building[k] == type) {
             in->error_code = ERR_MALFORMED;
             return false;
         }
     }
-    if (building_depth == MAX_RECORD_NESTING || !in->scratch_statement || !in->lines ||
+    if (in->building_depth == RECORD_NESTING_MAX || !in->scratch_statement || !in->lines ||
         instance->count == 0) {
         in->error_code = ERR_MALFORMED;
         return false;
@@ -151,11 +128,11 @@ bool build_record_members(Interpreter* in, Variable* instance, RecordType* type)
         in->error_code = ERR_NO_MEMORY;
         return false;
     }
-    building[building_depth++] = type;
+    in->building[in->building_depth++] = type;
     bool ok = true;
 
     uint64_t elements = 1;
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < MAX_DIMENSIONS; ++k)
         if (instance->dims[k] > 0) elements *= static_cast<uint64_t>(instance->dims[k]);
     // Every element takes a head record and a record per member line at the
     // least: a count whose records could never fit in memory fails at once
@@ -198,7 +175,7 @@ bool build_record_members(Interpreter* in, Variable* instance, RecordType* type)
         }
     }
     if (instance->indexed) instance->data = instance->base;
-    --building_depth;
+    --in->building_depth;
     std::free(d);
     return ok;
 }
@@ -221,20 +198,20 @@ Statement* op_type_block(Interpreter* in, Statement* st) {
         in->error_code = ERR_MALFORMED;
         return nullptr;
     }
-    int depth = 1;
+    // Blocks do not nest: the first ENDTYPE closes this one, and another
+    // TYPE before it is an error.
     for (uint32_t line = in->current_line + 1; line < in->line_count; ++line) {
         const char* text = in->lines[line];
         if (!text) continue;
         while (is_blank(*text)) ++text;
         bool coded = static_cast<unsigned char>(text[0]) == TOKEN_BYTE && text[1] && text[2];
         uint16_t code = coded ? token_code(reinterpret_cast<const unsigned char*>(text)) : 0;
-        if (coded ? code == CODE_END_TYPE : first_word_is(text, "ENDTYPE")) {
-            --depth;
-        } else if (coded ? code == CODE_TYPE : first_word_is(text, "TYPE")) {
+        bool closes = coded ? code == CODE_END_TYPE : first_word_is(text, "ENDTYPE");
+        if (!closes && (coded ? code == CODE_TYPE : first_word_is(text, "TYPE"))) {
             in->error_code = ERR_TYPE_WITHOUT_END;
             return nullptr;
         }
-        if (depth > 0) continue;
+        if (!closes) continue;
 
         RecordType* type = static_cast<RecordType*>(std::calloc(1, sizeof(RecordType)));
         if (!type) {

@@ -83,7 +83,7 @@ TEST(Declare, BuiltInTypes) {
         }
     }
     ProgramRun sized(DIM + " s[20] : ISTRING\n");
-    EXPECT_EQ(sized.find("s")->aux[0], 21);
+    EXPECT_EQ(sized.find("s")->view, 21);
 }
 
 TEST(Declare, RecordInstancesGetTheirOwnMembers) {
@@ -92,7 +92,7 @@ TEST(Declare, RecordInstancesGetTheirOwnMembers) {
     Variable* p = r.find("p");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->type, TYPE_USER_0);
-    EXPECT_EQ(p->aux[2], DEFAULT_PACK);
+    EXPECT_EQ(p->pack, DEFAULT_PACK);
     unsigned char* px = r.find("p.x")->data;
     unsigned char* py = r.find("p.y")->data;
     EXPECT_NE(px, py);
@@ -164,8 +164,8 @@ TEST(Declare, TypePackIsGivenOrEight) {
     EXPECT_EQ(find_record_type(r.in.get(), "wide")->pack, DEFAULT_PACK);
     // A second type of the same name is kept but never found.
     EXPECT_EQ(r.in->record_types->next->next->pack, 4);
-    EXPECT_EQ(r.find("p")->aux[2], 1);
-    EXPECT_EQ(r.find("w")->aux[2], DEFAULT_PACK);
+    EXPECT_EQ(r.find("p")->pack, 1);
+    EXPECT_EQ(r.find("w")->pack, DEFAULT_PACK);
     // A pack that cannot be fetched as INT stops the run after the block
     // has been recorded.
     ProgramRun bad(TYPE + " T, 1.5\n" + DIM + " c : CHAR\n" + ENDTYPE + "\n");

@@ -11,7 +11,7 @@ namespace {
 // Elements of a record: the product of its sizes, absent sizes counting 1.
 uint32_t element_count(const Variable* v) {
     uint64_t n = 1;
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < MAX_DIMENSIONS; ++k)
         if (v->dims[k] > 0) n *= static_cast<uint64_t>(v->dims[k]);
     return n > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(n);
 }

@@ -10,18 +10,17 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
-#include "expressions/evaluator.h"
+#include "core/scan.h"
 #include "values/liveness.h"
+#include "values/results.h"
+#include "values/scopes.h"
 
 namespace {
 
 constexpr size_t NAME_SIGNIFICANT = 30;
-constexpr int MAX_DIMENSIONS = 3;
 // No variable's storage may exceed this; larger requests count as exhausted
 // memory rather than wrapping the size arithmetic.
 constexpr uint64_t STORAGE_LIMIT = 0x7FFFFFF0u;
-// Characters that make an index or size text an expression.
-constexpr char OPERATOR_CHARS[] = "*+-<>|&=~^/(@%";
 
 // True when [record_name] equals the [len] characters at [text], both cut to
 // the significant length, without regard to case. An empty name matches
@@ -39,14 +38,15 @@ bool name_matches(const char* record_name, const char* text, size_t len) {
 // Lookup walks the chain on every name of every line, so most records are
 // passed over on their first character or their length (the byte after the
 // significant length is non-zero only in a longer name) before a full
-// comparison.
+// comparison. The first character is tested in both cases at once.
 Variable* find_in_chain(Variable* start, const char* name, size_t len) {
     if (len == 0) return nullptr;
     size_t cut = len > NAME_SIGNIFICANT ? NAME_SIGNIFICANT : len;
-    char first = ascii_upper(name[0]);
+    const char upper = ascii_upper(name[0]);
+    const char lower = is_letter(static_cast<unsigned char>(upper)) ? static_cast<char>(upper - 'A' + 'a') : upper;
     for (Variable* r = start; r; r = r->next) {
-        if (ascii_upper(r->name[0]) != first || r->name[cut] != 0) continue;
-        if (name_matches(r->name, name, len)) return r;
+        char c = r->name[0];
+        if ((c == upper || c == lower) && r->name[cut] == 0 && name_matches(r->name, name, len)) return r;
     }
     return nullptr;
 }
@@ -58,39 +58,6 @@ uint32_t storage_unit(uint8_t type) {
     if (type == TYPE_USER_0) return sizeof(Variable*);
     uint32_t size = element_size_table[type];
     return size ? size : 4;
-}
-
-// The first [c] in [begin, end) outside double quotes and outside square
-// brackets; null when there is none.
-const char* find_outside_brackets(const char* begin, const char* end, char c) {
-    bool quoted = false;
-    int depth = 0;
-    for (const char* p = begin; p < end; ++p) {
-        if (*p == '"') {
-            quoted = !quoted;
-        } else if (!quoted) {
-            if (*p == c && depth == 0) return p;
-            if (*p == '[') ++depth;
-            else if (*p == ']' && depth > 0) --depth;
-        }
-    }
-    return nullptr;
-}
-
-// The ] that closes the [ at [open], counting nested brackets outside
-// quotes; null when it is not closed before [end].
-const char* matching_bracket(const char* open, const char* end) {
-    bool quoted = false;
-    int depth = 0;
-    for (const char* p = open; p < end; ++p) {
-        if (*p == '"') {
-            quoted = !quoted;
-        } else if (!quoted) {
-            if (*p == '[') ++depth;
-            else if (*p == ']' && --depth == 0) return p;
-        }
-    }
-    return nullptr;
 }
 
 // Splits [begin, end) at commas outside quotes, brackets and parentheses,
@@ -118,10 +85,8 @@ int split_dimensions(const char* begin, const char* end, const char* piece_begin
 }
 
 bool has_operator(const char* begin, const char* end) {
-    for (const char* p = begin; p < end; ++p) {
-        if (static_cast<unsigned char>(*p) == CONSTANT_BYTE) return true;
-        if (*p && std::strchr(OPERATOR_CHARS, *p)) return true;
-    }
+    for (const char* p = begin; p < end; ++p)
+        if (is_index_operator(static_cast<unsigned char>(*p))) return true;
     return false;
 }
 
@@ -151,13 +116,11 @@ struct PieceText {
 // put back on success. False with the ErrorCode set on failure.
 bool evaluate_integer(Interpreter* in, const char* text, int64_t* out) {
     uint8_t earlier = in->error_code;
-    uint32_t earlier_string = in->string_result;
     in->error_code = ERR_NONE;
-    double value = evaluate_expression(in, text);
-    bool was_string = in->string_result != 0;
-    in->string_result = earlier_string;
+    ResultValue result = in->lookup.evaluate(in, text);
+    double value = result.number;
     if (in->error_code != ERR_NONE) return false;
-    if (was_string) {
+    if (result.is_string) {
         in->error_code = ERR_NUMBER_REQUIRED;
         return false;
     }
@@ -173,54 +136,18 @@ bool evaluate_integer(Interpreter* in, const char* text, int64_t* out) {
 
 Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool allow_call);
 
-// Runs [text] as a statement of its own and returns the system variable that
-// holds its result. A text that does not decode is an unknown name; so is a
-// call that yields no value, since a name must stand for one.
-Variable* run_as_call(Interpreter* in, const char* text) {
-    size_t n = std::strlen(text);
-    char* line = static_cast<char*>(std::malloc(n + 1));
-    if (!line) {
-        in->error_code = ERR_NO_MEMORY;
-        return nullptr;
-    }
-    std::memcpy(line, text, n + 1);
-    Statement* st = new_statement(in, STATEMENT_ARGS);
-    if (!st) {
-        std::free(line);
-        return nullptr;
-    }
-    Variable* result = nullptr;
-    char* start = line;
-    while (is_blank(*start)) ++start;
-    if (!decode_statement(in, st, start)) {
-        in->error_code = ERR_UNKNOWN_NAME;
-    } else {
-        RecordHold hold(in);
-        Statement* done = dispatch(in, st);
-        if (done && in->error_code == ERR_NONE) {
-            result = result_variable(in, st->result_type);
-            if (!result) in->error_code = ERR_UNKNOWN_NAME;
-        } else if (in->error_code == ERR_NONE) {
-            in->error_code = ERR_UNKNOWN_NAME;
-        }
-    }
-    free_statement(st);
-    std::free(line);
-    return result;
-}
-
 // What happens to a name that is not in the searched chain: inside a
 // subroutine the top-level scope is tried, then the name may run as a call.
 Variable* fallback(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
-    if (!chain && in->scopes.count > 0 && in->scopes.first && in->scopes.first->value) {
-        Variable* top = static_cast<Variable*>(in->scopes.first->value);
+    Variable* top = chain ? nullptr : globals(in);
+    if (top) {
         Variable* found = resolve_text(in, text, top, false);
         if (found) return found;
     }
     if (in->error_code == ERR_NONE) in->error_code = ERR_UNKNOWN_NAME;
     if (allow_call && in->error_code != ERR_INDEX_RANGE) {
         in->error_code = ERR_NONE;
-        return run_as_call(in, text);
+        return in->lookup.run_as_call(in, text);
     }
     return nullptr;
 }
@@ -286,13 +213,28 @@ bool select_element(Interpreter* in, Variable* v, const char* open, const char* 
     int64_t offset = index[0] + static_cast<int64_t>(v->dims[0]) *
                                     (index[1] + static_cast<int64_t>(v->dims[1]) * index[2]);
     if (v->type == TYPE_STRING) {
-        v->data = v->base + offset * v->aux[1];
-        if (v->aux[1] == 1)
-            v->aux[0] = given == 1 ? 1 : static_cast<int32_t>(v->dims[0] - index[0]);
+        v->data = v->base + offset * v->stride;
+        if (v->stride == 1)
+            v->view = given == 1 ? 1 : static_cast<int32_t>(v->dims[0] - index[0]);
     } else {
         v->data = v->base + offset * storage_unit(v->type);
     }
     return true;
+}
+
+// The one effect a lookup has on the record it finds, and one the language
+// makes visible: a single string's view opens to its whole capacity, and an
+// indexed record is put on the element that the index part between [open]
+// and [end] selects. Until the next lookup of the record its data is that
+// element. Everything else a lookup does leaves records as they were.
+bool position(Interpreter* in, Variable* v, const char* open, const char* end) {
+    if (v->type == TYPE_STRING && v->stride == 1) v->view = v->dims[0];
+    if (!v->indexed) return true;
+    if (!open) {
+        v->data = v->base;
+        return true;
+    }
+    return select_element(in, v, open, end);
 }
 
 Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
@@ -331,14 +273,9 @@ Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool 
         return nullptr;
     }
 
-    if (found->type == TYPE_STRING && found->aux[1] == 1) found->aux[0] = found->dims[0];
-    if (found->indexed) {
-        if (!open) {
-            found->data = found->base;
-            return found;
-        }
-        if (!select_element(in, found, open, part_end)) return nullptr;
-    }
+    if (!position(in, found, open, part_end)) return nullptr;
+    // A bare indexed name stands for the whole record, members and all.
+    if (found->indexed && !open) return found;
     if (dot && found->type == TYPE_USER_0) {
         Variable* members = nullptr;
         if (found->data) std::memcpy(&members, found->data, sizeof members);
@@ -413,6 +350,93 @@ bool check_chain(Interpreter* in, Variable* chain, const char* name, size_t len,
     return true;
 }
 
+// The name part of a new record's text: the name, its significant length
+// (0: none), and the [ that starts its sizes (null: none) before [end].
+struct NewName {
+    const char* name;
+    size_t length;
+    const char* open;
+    const char* end;
+};
+
+NewName read_new_name(const char* text) {
+    NewName n{};
+    n.name = skip_blanks(text);
+    n.end = n.name + std::strlen(n.name);
+    bool quoted = false;
+    for (const char* p = n.name; p < n.end && !n.open; ++p) {
+        if (*p == '"') quoted = !quoted;
+        else if (*p == '[' && !quoted) n.open = p;
+    }
+    const char* name_end = n.name;
+    const char* name_limit = n.open ? n.open : n.end;
+    while (name_end < name_limit && !is_blank(*name_end)) ++name_end;
+    n.length = static_cast<size_t>(name_end - n.name);
+    if (n.length > NAME_SIGNIFICANT) n.length = NAME_SIGNIFICANT;
+    return n;
+}
+
+// The storage a new record gets: its sizes and its storage units.
+struct Layout {
+    int32_t dims[MAX_DIMENSIONS] = {0, 0, 0};
+    int given = 0;
+    uint64_t units = 0;
+};
+
+// Reads the sizes of [n] into [out]. A size expression may run a call that
+// changes the chain, which is then checked again for a duplicate and its
+// last record taken anew into [last]. False with the ErrorCode set.
+bool lay_out(Interpreter* in, const NewName& n, uint8_t type, uint32_t count, Variable* chain,
+             Layout* out, Variable** last) {
+    out->units = count;
+    if (type == TYPE_STRING && count != 0) out->units = STRING_DEFAULT_SIZE;
+    if (count == 0 || !n.open) return true;
+    bool evaluated = false;
+    out->given = read_sizes(in, n.open, n.end, out->dims, &evaluated);
+    if (out->given < 0) return false;
+    if (type == TYPE_ISTRING && out->given > 1) {
+        in->error_code = ERR_MALFORMED;
+        return false;
+    }
+    for (int k = 0; k < out->given && out->units <= STORAGE_LIMIT; ++k)
+        out->units *= static_cast<uint64_t>(out->dims[k]);
+    if (type == TYPE_ISTRING) {
+        out->dims[0] += 1;
+        out->units += 1;
+    }
+    return !evaluated || check_chain(in, chain, n.name, n.length, last);
+}
+
+// Fills the fresh record [v] of [type] with [storage] as [layout] describes.
+void fill_record(Variable* v, uint8_t type, uint32_t count, bool sized, const Layout& layout,
+                 unsigned char* storage) {
+    v->type = type;
+    if (type == TYPE_STRING) v->view = v->stride = STRING_DEFAULT_SIZE;
+    if (count == 0) {
+        // Templates of labels, routines and parameters keep their declared
+        // type and get no storage.
+        v->indexed = (sized || type == TYPE_STRING) ? 1 : 0;
+        return;
+    }
+    v->data = storage;
+    v->count = static_cast<uint32_t>(layout.units);
+    if (layout.given > 0) {
+        for (int k = 0; k < MAX_DIMENSIONS; ++k) v->dims[k] = layout.dims[k];
+        v->base = storage;
+        v->indexed = 1;
+        if (type == TYPE_ISTRING) {
+            v->stride = 1;
+            v->view = v->dims[0];
+        }
+    } else if (type == TYPE_STRING) {
+        v->stride = 1;
+        v->dims[0] = STRING_DEFAULT_SIZE;
+        v->base = storage;
+        v->indexed = 1;
+    }
+    if (type == TYPE_ISTRING) v->type = TYPE_STRING;
+}
+
 }  // namespace
 
 // ISTRING takes exactly one size: its rows would be addressed with a stride
@@ -426,53 +450,22 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
         in->error_code = ERR_MALFORMED;
         return nullptr;
     }
-    const char* name = name_text;
-    while (is_blank(*name)) ++name;
-    const char* end = name + std::strlen(name);
-    const char* open = nullptr;
-    bool quoted = false;
-    for (const char* p = name; p < end && !open; ++p) {
-        if (*p == '"') quoted = !quoted;
-        else if (*p == '[' && !quoted) open = p;
-    }
-    const char* name_end = name;
-    const char* name_limit = open ? open : end;
-    while (name_end < name_limit && !is_blank(*name_end)) ++name_end;
-    size_t name_len = static_cast<size_t>(name_end - name);
-    if (name_len > NAME_SIGNIFICANT) name_len = NAME_SIGNIFICANT;
-    if (name_len == 0) {
+    NewName n = read_new_name(name_text);
+    if (n.length == 0) {
         in->error_code = ERR_MALFORMED;
         return nullptr;
     }
-    if (type == TYPE_ISTRING && !open) {
+    if (type == TYPE_ISTRING && !n.open) {
         in->error_code = ERR_ISTRING_WITHOUT_SIZE;
         return nullptr;
     }
     Variable* last = nullptr;
-    if (!check_chain(in, chain, name, name_len, &last)) return nullptr;
+    if (!check_chain(in, chain, n.name, n.length, &last)) return nullptr;
 
-    int32_t dims[MAX_DIMENSIONS] = {0, 0, 0};
-    int given = 0;
-    uint64_t units = count;
-    if (type == TYPE_STRING && count != 0) units = 255;
-    if (count != 0 && open) {
-        bool evaluated = false;
-        given = read_sizes(in, open, end, dims, &evaluated);
-        if (given < 0) return nullptr;
-        if (type == TYPE_ISTRING && given > 1) {
-            in->error_code = ERR_MALFORMED;
-            return nullptr;
-        }
-        for (int k = 0; k < given && units <= STORAGE_LIMIT; ++k) units *= static_cast<uint64_t>(dims[k]);
-        if (type == TYPE_ISTRING) {
-            dims[0] += 1;
-            units += 1;
-        }
-        // A size expression may have run a call that changed the chain.
-        if (evaluated && !check_chain(in, chain, name, name_len, &last)) return nullptr;
-    }
-    uint64_t bytes = count != 0 ? units * storage_unit(type) : 0;
-    if (units > STORAGE_LIMIT || bytes > STORAGE_LIMIT) {
+    Layout layout;
+    if (!lay_out(in, n, type, count, chain, &layout, &last)) return nullptr;
+    uint64_t bytes = count != 0 ? layout.units * storage_unit(type) : 0;
+    if (layout.units > STORAGE_LIMIT || bytes > STORAGE_LIMIT) {
         in->error_code = ERR_NO_MEMORY;
         return nullptr;
     }
@@ -486,37 +479,10 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
         in->error_code = ERR_NO_MEMORY;
         return nullptr;
     }
-    std::memcpy(v->name, name, name_len);
-    v->type = type;
-    if (type == TYPE_STRING) v->aux[0] = v->aux[1] = 255;
-
-    if (count == 0) {
-        // Templates of labels, routines and parameters keep their declared
-        // type and get no storage.
-        v->indexed = (open || type == TYPE_STRING) ? 1 : 0;
-    } else {
-        v->data = storage;
-        v->count = static_cast<uint32_t>(units);
-        if (given > 0) {
-            for (int k = 0; k < MAX_DIMENSIONS; ++k) v->dims[k] = dims[k];
-            v->base = storage;
-            v->indexed = 1;
-            if (type == TYPE_ISTRING) {
-                v->aux[1] = 1;
-                v->aux[0] = v->dims[0];
-            }
-        } else if (type == TYPE_STRING) {
-            v->aux[1] = 1;
-            v->dims[0] = 255;
-            v->base = storage;
-            v->indexed = 1;
-        }
-        if (type == TYPE_ISTRING) v->type = TYPE_STRING;
-    }
-
+    std::memcpy(v->name, n.name, n.length);
+    fill_record(v, type, count, n.open != nullptr, layout, storage);
     v->prev = last;
     last->next = v;
-    if (!chain) in->chain_tail = v;
     return v;
 }
 
@@ -536,17 +502,7 @@ Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool 
     return found;
 }
 
-Variable* result_variable(Interpreter* in, int32_t result_type) {
-    switch (result_type) {
-    case TYPE_STRING: return in->system_string0;
-    case TYPE_INT:
-    case TYPE_UINT: return in->system_int0;
-    case TYPE_FLOAT: return in->system_float0;
-    case TYPE_DOUBLE: return in->system_double0;
-    case TYPE_POINTER: return in->system_pointer0;
-    case TYPE_INT64:
-    case TYPE_UINT64: return in->system_int64;
-    default: return nullptr;
-    }
+void view_whole(Variable* v) {
+    if (v->indexed && v->base) v->data = v->base;
+    if (v->type == TYPE_STRING && v->stride == 1 && v->dims[0] > 0) v->view = v->dims[0];
 }
-

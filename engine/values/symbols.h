@@ -26,10 +26,11 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
 // text is left unchanged. Null with the ErrorCode set when not found.
 Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool allow_call);
 
-// The system variable that holds a result of [result_type]: 0 SYSTEM_STRING0,
-// 2 and 19 SYSTEM_INT0, 3 SYSTEM_FLOAT0, 14 SYSTEM_DOUBLE0, 16
-// SYSTEM_POINTER0, 17 and 18 SYSTEM_INT64; null for any other value.
-Variable* result_variable(Interpreter* in, int32_t result_type);
+// Puts [v] on its whole storage: data at the first element, and a single
+// string's view over its whole capacity. What a lookup of the bare name
+// does, and what every writer of a whole result string does first, whatever
+// view an earlier index left.
+void view_whole(Variable* v);
 
 // Releases the whole chain that [record] belongs to, from its last record
 // back to its first: streams the engine opened are closed, record members

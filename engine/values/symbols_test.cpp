@@ -11,6 +11,7 @@
 #include "core/interpreter.h"
 #include "support/program.h"
 #include "values/declarations.h"
+#include "values/results.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ TEST_F(Symbols, SystemVariablesFollowTheBuiltInRecordsInOrder) {
     Variable* s = in.system_string0;
     EXPECT_EQ(s->type, TYPE_STRING);
     EXPECT_EQ(s->count, 65536u);
-    EXPECT_EQ(s->aux[0], 65536);
-    EXPECT_EQ(s->aux[1], 1);
+    EXPECT_EQ(s->view, 65536);
+    EXPECT_EQ(s->stride, 1);
     EXPECT_EQ(s->dims[0], 65536);
     // DECIMAL_PREC has no storage of its own but reads the precision.
     Variable* prec = find("decimal_prec");
@@ -120,10 +121,10 @@ TEST_F(Symbols, NamesIgnoreCaseAtEveryLengthAndKeepThirtyCharacters) {
 }
 
 TEST_F(Symbols, FailedCreationLeavesTheChainAsItWas) {
-    Variable* before = in.chain_tail;
+    Variable* before = &in.system_stdout;
+    while (before->next) before = before->next;
     for (const char* bad : {"a[0]", "a[2", "a[3,0]", "SYSTEM_INT0", "a[99999999999]"}) {
         EXPECT_NE(create_error(bad, TYPE_INT), ERR_NONE) << bad;
-        EXPECT_EQ(in.chain_tail, before);
         EXPECT_EQ(before->next, nullptr);
     }
     EXPECT_EQ(create_error("a[0]", TYPE_INT), ERR_ZERO_DIMENSION);
@@ -138,7 +139,7 @@ TEST_F(Symbols, StorageSizing) {
         uint8_t type;
         uint8_t type_after;
         uint32_t count;
-        int32_t aux0, aux1, dim0, dim1, dim2;
+        int32_t view, stride, dim0, dim1, dim2;
         uint32_t indexed;
     } cases[] = {
         {"s", TYPE_STRING, TYPE_STRING, 255, 255, 1, 255, 0, 0, 1},
@@ -158,8 +159,8 @@ TEST_F(Symbols, StorageSizing) {
         ASSERT_NE(v, nullptr) << c.name;
         EXPECT_EQ(v->type, c.type_after) << c.name;
         EXPECT_EQ(v->count, c.count) << c.name;
-        EXPECT_EQ(v->aux[0], c.aux0) << c.name;
-        EXPECT_EQ(v->aux[1], c.aux1) << c.name;
+        EXPECT_EQ(v->view, c.view) << c.name;
+        EXPECT_EQ(v->stride, c.stride) << c.name;
         EXPECT_EQ(v->dims[0], c.dim0) << c.name;
         EXPECT_EQ(v->dims[1], c.dim1) << c.name;
         EXPECT_EQ(v->dims[2], c.dim2) << c.name;
@@ -190,7 +191,7 @@ TEST_F(Symbols, StorageSizing) {
     Variable* label = create_variable(&in, "here", TYPE_LABEL_0, 0, nullptr);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->indexed, 0u);
-    EXPECT_EQ(in.chain_tail, label);
+    EXPECT_EQ(label->next, nullptr);  // the last record of the chain
 }
 
 TEST_F(Symbols, ElementOffsetsAndIndexErrors) {
@@ -271,25 +272,25 @@ TEST_F(Symbols, StringViewsAreResetOnEveryLookup) {
     std::strcpy(reinterpret_cast<char*>(s->data), "abc");
     Variable* one = find("s[0]");
     ASSERT_EQ(one, s);
-    EXPECT_EQ(s->aux[0], 1);
+    EXPECT_EQ(s->view, 1);
     EXPECT_EQ(s->data, s->base);
     EXPECT_EQ(offset_of("s[2]"), 2);
     EXPECT_EQ(*s->data, 'c');
     ASSERT_EQ(find("s"), s);
-    EXPECT_EQ(s->aux[0], 255);
+    EXPECT_EQ(s->view, 255);
     EXPECT_EQ(s->data, s->base);
     EXPECT_EQ(offset_of("s[254]"), 254);
     EXPECT_EQ(find_error("s[255]"), ERR_INDEX_RANGE);
 
     Variable* t = make("t[10]", TYPE_ISTRING);
     find("t[3]");
-    EXPECT_EQ(t->aux[0], 1);
+    EXPECT_EQ(t->view, 1);
     find("t");
-    EXPECT_EQ(t->aux[0], 11);
+    EXPECT_EQ(t->view, 11);
     // Rows of a string array keep their full capacity.
     Variable* rows = make("rows[3]", TYPE_STRING);
     find("rows[1]");
-    EXPECT_EQ(rows->aux[0], 255);
+    EXPECT_EQ(rows->view, 255);
 }
 
 TEST_F(Symbols, PointerDesignation) {
@@ -313,7 +314,7 @@ TEST_F(Symbols, GivenChainIsSearchedAlone) {
     Variable* head = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
     Variable* m = make("m", TYPE_INT, head);
     make("n[2]", TYPE_INT, head);
-    EXPECT_EQ(in.chain_tail, in.system_pointer0);  // a given chain leaves the tail alone
+    EXPECT_EQ(in.system_pointer0->next, nullptr);  // a given chain leaves the variable chain alone
     in.error_code = ERR_NONE;
     EXPECT_EQ(resolve_name(&in, "M", head, false), m);
     EXPECT_EQ(resolve_name(&in, "SYSTEM_INT0", head, false), nullptr);
@@ -478,7 +479,7 @@ TEST_F(Symbols, TeardownClosesAndFreesOnlyWhatTheEngineObtained) {
     for (const char* name : {"holder1", "holder2"}) {
         Variable* v = make(name, TYPE_MEMORY);
         std::memcpy(v->data, &shared, sizeof shared);
-        v->aux[2] = 64;
+        v->recorded_size = 64;
     }
 
     in.release_run_state();

@@ -31,6 +31,9 @@ enum TypeCode : uint8_t {
 
 constexpr int TYPE_COUNT = 20;
 
+constexpr int MAX_DIMENSIONS = 3;             // of an array
+constexpr int32_t STRING_DEFAULT_SIZE = 255;  // capacity of a STRING declared without one
+
 // Beside the type codes: a routine or statement that produces no result.
 constexpr int32_t NO_RESULT = 99;
 
@@ -45,6 +48,14 @@ bool is_numeric_type(int type);
 // The TypeCode whose name equals [name] without regard to case, or -1.
 int find_type_name(const char* name);
 
+// The loop of a FOR statement, kept on its counter: NEXT finds it there by
+// the counter's name.
+struct LoopState {
+    int32_t line;   // index of the FOR line
+    int32_t limit;
+    int32_t step;   // 0: no loop runs on this counter
+};
+
 // One named thing: variable, array, string, record instance or member,
 // label, subroutine, foreign routine or parameter. Records are created only
 // by create_variable and found only by resolve_name. A record owns its
@@ -56,11 +67,15 @@ struct Variable {
     Variable* params;       // LABEL_0: head of the parameter list
     Variable* target;       // POINTER: the variable it designates
     uint8_t type;           // TypeCode
-    // By role. STRING: capacity of the current view, stride. LABEL_0: line
-    // index; foreign routine: -, parameter count, result type. FOR counter:
-    // FOR line, limit, step (0: no loop). USER_0: -, -, pack. MEMORY: -, -,
-    // recorded size.
-    int32_t aux[3];
+    // Words by role: each means something only for its kind of record.
+    int32_t view;           // STRING: capacity of the current view, from data
+    int32_t stride;         // STRING: bytes per string of an array; 1: one string (of characters)
+    int32_t line;           // LABEL_0: index of its line
+    int32_t param_count;    // foreign routine: parameters declared; 0: any number
+    int32_t result_type;    // foreign routine: TypeCode of its result, or NO_RESULT
+    int32_t pack;           // USER_0: packing of its record type
+    int32_t recorded_size;  // MEMORY: bytes of the block recorded at allocation
+    LoopState loop;         // a FOR counter (INT or UINT): its loop; step 0: none
     uint32_t count;         // storage units allocated; 0 = no storage
     unsigned char* data;    // the current value (the selected element when indexed)
     unsigned char* base;    // indexed: start of the storage
@@ -72,8 +87,21 @@ struct Variable {
     uint32_t borrowed;      // data, base and dims belong to another variable
     uint32_t cdecl_call;    // foreign routine: the caller removes the arguments
     char library_file[80];  // foreign routine: the library file name
-    int32_t dims[3];        // sizes of up to three dimensions; 0 = absent
+    int32_t dims[MAX_DIMENSIONS];  // sizes of up to three dimensions; 0 = absent
     RecordId id;         // its identity among the live records (values/liveness.h)
     RecordId target_id;  // POINTER: the identity of [target] when it was designated
     RecordId lender_id;  // borrowed: the identity of the record that owns the storage
 };
+
+// Copies the role words of [from] into [to]: a parameter bound to a record,
+// or a copy made of a template, has its roles.
+inline void copy_roles(Variable* to, const Variable* from) {
+    to->view = from->view;
+    to->stride = from->stride;
+    to->line = from->line;
+    to->param_count = from->param_count;
+    to->result_type = from->result_type;
+    to->pack = from->pack;
+    to->recorded_size = from->recorded_size;
+    to->loop = from->loop;
+}

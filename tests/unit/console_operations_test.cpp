@@ -125,13 +125,11 @@ TEST_F(ConsoleOperations, FileOutputAlwaysEndsTheLine) {
     // Only a stream of the engine's own table is written to; teardown closes it.
     ASSERT_NE(stream_add(&in, stream, file, false), nullptr);
     decode(0, "F,\"a\",1,");
-    st->file_output = 1;
     testing::internal::CaptureStdout();
-    Statement* result = op_print(&in, st);
+    Statement* result = print_line(&in, st, st->arg_count, PrintTo::FILE);
     std::fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_NE(result, nullptr) << int(in.error_code);
-    EXPECT_EQ(st->file_output, 0u);
     std::rewind(stream);
     char buffer[32] = {};
     size_t n = std::fread(buffer, 1, sizeof buffer - 1, stream);
@@ -195,7 +193,7 @@ TEST_F(ConsoleOperations, KeysWithoutAConsoleGiveNothing) {
     Variable* s0 = in.system_string0;
     std::strcpy(reinterpret_cast<char*>(s0->base), "old");
     s0->data = s0->base + 2;
-    s0->aux[0] = 1;
+    s0->view = 1;
     run(op_read_key, 39, "", nullptr);
     EXPECT_EQ(s0->data, s0->base);
     EXPECT_STREQ(reinterpret_cast<char*>(s0->base), "");

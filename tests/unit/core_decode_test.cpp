@@ -94,17 +94,13 @@ TEST_F(Decode, TokenCodesAndEmptyArgumentText) {
     EXPECT_STREQ(st->raw_text, "x, y");
 }
 
-TEST_F(Decode, EveryDecodeResetsResultTypeAndFileOutput) {
+TEST_F(Decode, EveryDecodeResetsResultType) {
     st->result_type = TYPE_INT;
-    st->file_output = 1;
     ASSERT_TRUE(decode(token(0, "1")));
     EXPECT_EQ(st->result_type, NO_RESULT);
-    EXPECT_EQ(st->file_output, 0u);
     st->result_type = TYPE_INT;
-    st->file_output = 1;
     ASSERT_TRUE(decode("x = 1"));
     EXPECT_EQ(st->result_type, NO_RESULT);
-    EXPECT_EQ(st->file_output, 0u);
 }
 
 TEST_F(Decode, OuterParenthesesEncloseTheWholeList) {
@@ -375,7 +371,7 @@ TEST_F(DecodeCall, RefusedWhileNotPrepared) {
 
 TEST(StatementRecord, NewStatementPointsEveryArgumentAtItsBuffer) {
     Interpreter in;
-    Statement* st = new_statement(&in, STATEMENT_ARGS);
+    Statement* st = new_statement(&in);
     ASSERT_NE(st, nullptr);
     for (int i = 0; i < STATEMENT_ARGS; ++i)
         EXPECT_EQ(st->args[i], st->buffer_block + ARG_BUFFER_SIZE * i);

@@ -211,7 +211,6 @@ TEST(Interpreter, ConstructionAndInitialisation) {
     EXPECT_EQ(in.prepared, 0u);
     EXPECT_EQ(in.implicit_declare, 1u);
     EXPECT_EQ(in.decimal_precision, 2);
-    EXPECT_EQ(in.chain_tail, &in.decimal_prec);
     EXPECT_EQ(chain_names(in),
               (std::vector<std::string>{"SYSTEM_STDOUT0", "SYSTEM_STDIN0", "DECIMAL_PREC"}));
     EXPECT_EQ(in.decimal_prec.prev, &in.system_stdin);
@@ -269,7 +268,6 @@ TEST(Interpreter, ReleaseRestoresTheBuiltInChainAndKeepsTheMessage) {
     EXPECT_EQ(in.prepared, 0u);
     EXPECT_EQ(chain_names(in),
               (std::vector<std::string>{"SYSTEM_STDOUT0", "SYSTEM_STDIN0", "DECIMAL_PREC"}));
-    EXPECT_EQ(in.chain_tail, &in.decimal_prec);
 
     // With an error set the message is not kept.
     Interpreter failed;

@@ -233,10 +233,10 @@ TEST(LabelScanDeclares, LabelsAreKnownWithTheirLineAndTheFirstOneStays) {
     Variable* again = resolve_name(&p.in, "again", nullptr, false);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->type, TYPE_LABEL_0);
-    EXPECT_EQ(again->aux[0], 1);
+    EXPECT_EQ(again->line, 1);
     Variable* later = resolve_name(&p.in, "later", nullptr, false);
     ASSERT_NE(later, nullptr);
-    EXPECT_EQ(later->aux[0], 4);
+    EXPECT_EQ(later->line, 4);
 }
 
 TEST(LabelScanDeclares, ALabelNamedLikeASystemVariableFails) {

@@ -41,8 +41,8 @@ TEST_F(ForeignRoutines, DeclarationBuildsTheRoutineRecord) {
     EXPECT_STREQ(mine->library_file, "foreign_probe.dll");
     ASSERT_NE(mine->data, nullptr);
     EXPECT_STREQ(reinterpret_cast<const char*>(mine->data), "probe_cdecl_words");
-    EXPECT_EQ(mine->aux[1], 4);
-    EXPECT_EQ(mine->aux[2], TYPE_DOUBLE);
+    EXPECT_EQ(mine->param_count, 4);
+    EXPECT_EQ(mine->result_type, TYPE_DOUBLE);
     EXPECT_EQ(mine->no_release, 1u);
     // The list: storage for the scalars, none for the string and the array.
     ASSERT_NE(mine->params, nullptr);
@@ -67,15 +67,15 @@ TEST_F(ForeignRoutines, DeclarationBuildsTheRoutineRecord) {
     ASSERT_NE(echo, nullptr);
     EXPECT_EQ(echo->cdecl_call, 0u);
     EXPECT_EQ(echo->data, nullptr) << "called by its own name";
-    EXPECT_EQ(echo->aux[1], 0) << "an empty list takes any count";
-    EXPECT_EQ(echo->aux[2], NO_RESULT);
+    EXPECT_EQ(echo->param_count, 0) << "an empty list takes any count";
+    EXPECT_EQ(echo->result_type, NO_RESULT);
     ASSERT_NE(echo->params, nullptr);
     EXPECT_EQ(echo->params->next, nullptr);
 
     Variable* cut = find("Long");
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(cut->data)), 29u);
-    EXPECT_EQ(cut->aux[2], TYPE_INT) << "type names match in any case";
+    EXPECT_EQ(cut->result_type, TYPE_INT) << "type names match in any case";
 
     // Three declarations hold three loads; releases give them back one by one.
     for (int k = 0; k < 3; ++k) {

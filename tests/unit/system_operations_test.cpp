@@ -166,7 +166,7 @@ TEST_F(ResourceLoading, AMemoryTargetGetsANewBlockEndingInZeroAndItsOldBlockIsRe
     const MemoryBlock* block = block_find(&in.blocks, reinterpret_cast<void*>(static_cast<uintptr_t>(first)));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->size, 14u);
-    EXPECT_EQ(m->aux[2], 14);
+    EXPECT_EQ(m->recorded_size, 14);
     EXPECT_EQ(std::memcmp(block->bytes, RESOURCE_BYTES, 14), 0);
     EXPECT_EQ(block->bytes[14], 0);
     // Loaded again: the one block left is the new one.
@@ -192,7 +192,7 @@ TEST_F(ResourceLoading, AConstantTargetIsRefused) {
 
 TEST_F(ResourceLoading, AOneCharacterStringTakesOnlyTheTerminator) {
     Variable* one = variable("one");
-    ASSERT_EQ(one->aux[0], 2);
+    ASSERT_EQ(one->view, 2);
     one->data[0] = 'x';
     one->data[1] = 'y';
     ASSERT_NE(run_line(5), nullptr);
