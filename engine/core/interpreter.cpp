@@ -248,6 +248,7 @@ void Interpreter::release_run_state(const char* text) {
     }
 
     named_values.clear();
+    symbols_changed(this);
     // Without its statements and lines the interpreter cannot run until it
     // is initialised again.
     prepared = 0;

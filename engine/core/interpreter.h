@@ -178,8 +178,20 @@ struct Interpreter {
         Variable* (*run_as_call)(Interpreter* in, const char* text);
     } lookup;
 
+    // Caches of what lines, expressions and lookups derived once
+    // (core/caches.h). [caches] switches every one of them off, for the
+    // differential test run; no program can reach it. [generation] advances
+    // whenever a record joins or leaves a chain or the current scope
+    // changes: a cached lookup stamped with an older generation is never used.
+    bool caches = true;
+    uint64_t generation = 1;
+
     Operation handlers[HANDLER_SLOTS];
 };
+
+// A record joined or left a chain, or the current scope changed: every
+// lookup cached before is stale.
+inline void symbols_changed(Interpreter* in) { ++in->generation; }
 
 // Runs the operation of [st]'s code. A code without an operation (slot 249,
 // or beyond the table) is refused with ErrorCode 1.

@@ -40,6 +40,9 @@ struct Statement {
     int32_t kinds[STATEMENT_ARGS];  // ArgKind of argument i
     double values[STATEMENT_ARGS];  // the value of an ARG_VALUE argument i; its text is empty
     char* buffer_block;             // 256 x n + 1 bytes holding the argument buffers
+    // What the caches derived from each argument (core/caches.h): the kept
+    // line's STATEMENT_ARGS slots, or null for a line decoded for one run.
+    struct ArgSlot* slots;
 
     // One execution.
     int32_t result_type;            // TypeCode produced, or NO_RESULT; reset by every decode

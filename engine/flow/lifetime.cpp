@@ -214,6 +214,7 @@ Statement* op_new(Interpreter* in, Statement* st) {
             return nullptr;
         }
     }
+    symbols_changed(in);
     v->prev = &in->anonymous;
     v->next = in->anonymous.next;
     if (v->next) v->next->prev = v;

@@ -65,6 +65,7 @@ void release_contents(Interpreter* in, Variable* v) {
 
 void release_variables(Interpreter* in, Variable* record, bool stop_at_scope_head) {
     if (!record) return;
+    symbols_changed(in);
     Variable* last = record;
     while (last->next) last = last->next;
 

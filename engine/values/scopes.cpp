@@ -18,6 +18,7 @@ bool enter_scope(Interpreter* in) {
 }
 
 void make_current(Interpreter* in, Variable* first) {
+    symbols_changed(in);
     in->decimal_prec.next = first;
     if (first) first->prev = &in->decimal_prec;
 }
@@ -30,6 +31,7 @@ Variable* leave_scope(Interpreter* in) {
 }
 
 void scope_start_removed(Interpreter* in, const Variable* v, Variable* next) {
+    symbols_changed(in);
     if (in->decimal_prec.next == v) in->decimal_prec.next = next;
     for (PointerNode* n = in->scopes.first; n; n = n->next)
         if (n->value == v) n->value = next;

@@ -483,6 +483,7 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
     fill_record(v, type, count, n.open != nullptr, layout, storage);
     v->prev = last;
     last->next = v;
+    symbols_changed(in);
     return v;
 }
 
