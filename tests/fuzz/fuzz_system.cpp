@@ -83,6 +83,8 @@ bool fuzz_system_begin(const std::string& parent) {
 
 void fuzz_system_reset() { empty_scratch(); }
 
+const std::string& fuzz_system_directory() { return scratch; }
+
 void fuzz_system_end() {
     platform::set_service_hooks(nullptr);
     if (scratch.empty()) return;

@@ -14,6 +14,9 @@ bool fuzz_system_begin(const std::string& parent);
 // Empties the scratch directory, so that every case starts alike.
 void fuzz_system_reset();
 
+// The scratch directory the cases run in.
+const std::string& fuzz_system_directory();
+
 // Leaves and removes the scratch directory and puts the services back.
 void fuzz_system_end();
 

@@ -1,0 +1,363 @@
+// Programs that run the same lines again after the set of names they could
+// find has changed, for the comparison of runs with the caches on and off.
+//
+// Every program has one shape: a top-level loop of passes (a label and a
+// GOTO), whose lines each scene fills; a subroutine `sh` whose parameters v
+// and t shadow globals of the same names, which the loop both calls and
+// enters at the top level by a jump to a label in its body (so that its
+// lines run in two scopes); a recursive `rec` whose local `loc` exists once
+// per depth; and a subroutine `side` that makes, changes and frees variables
+// while the expression that called it is being evaluated.
+#include "fuzz_caches.h"
+
+#include "fuzz_random.h"
+#include "tokenizer.h"
+
+namespace {
+
+using fuzz::Random;
+
+struct Program {
+    std::vector<std::string> head;    // declarations, before the first pass
+    std::vector<std::string> loop;    // the body of every pass
+    std::vector<std::string> tail;    // after the last pass, before END
+    std::vector<std::string> shared;  // sh's body: run by calls and at the top level
+    std::vector<std::string> rec;     // rec's body, before it calls itself
+    std::vector<std::string> after;   // lines after END: subroutines and late labels
+    int passes = 3;
+    bool shadowed = false;  // the global n exists
+};
+
+template <typename T, size_t N>
+const T& pick(Random& r, const T (&items)[N]) {
+    return items[r.below(N)];
+}
+
+// A line run only in some passes, as a one-line IF or as a block.
+void when(Random& r, std::vector<std::string>* lines, const std::string& condition, const std::string& line) {
+    if (r.below(2)) {
+        lines->push_back("IF " + condition + " THEN " + line);
+    } else {
+        lines->push_back("IF " + condition);
+        lines->push_back("  " + line);
+        lines->push_back("END IF");
+    }
+}
+
+// A variable freed and declared again in every pass, with the type and
+// size of the pass: a line that reads it meets a new record each time.
+void retyped(Random& r, Program* p, const std::string& k) {
+    const std::string x = "x" + k;
+    p->head.push_back("DIM " + x + " : INT");
+    p->head.push_back(x + " = 1");
+    p->loop.push_back("PRINT \"" + x + "\", " + x);
+    p->loop.push_back("FREE " + x);
+    p->loop.push_back("SELECT pass % 4");
+    p->loop.push_back("CASE 0");
+    p->loop.push_back("  DIM " + x + " : INT");
+    p->loop.push_back("  " + x + " = pass * 7");
+    p->loop.push_back("CASE 1");
+    p->loop.push_back("  DIM " + x + " : DOUBLE");
+    p->loop.push_back("  " + x + " = pass / 4");
+    p->loop.push_back("CASE 2");
+    p->loop.push_back("  DIM " + x + "[" + std::to_string(2 + r.below(4)) + "] : STRING");
+    p->loop.push_back("  " + x + " = \"s\" + STR$(pass)");
+    p->loop.push_back("CASE ELSE");
+    p->loop.push_back("  DIM " + x + "[pass + 1] : INT");
+    p->loop.push_back("  " + x + "[pass] = pass");
+    p->loop.push_back("END SELECT");
+    p->loop.push_back("PRINT " + x + ", LEN(" + x + "), ISARRAY(" + x + ")");
+    // Read from inside sh as a global, and at the top level.
+    if (r.below(2)) p->shared.push_back("PRINT \"sh " + x + "\", " + x);
+}
+
+// A name created by assignment, freed in some passes: the same assignment
+// creates it again, at the top level a global, inside sh a local when no
+// global of the name is left.
+void implicit(Random& r, Program* p, const std::string& k) {
+    const std::string z = "z" + k;
+    p->loop.push_back(z + " = pass + v");
+    p->loop.push_back("PRINT \"" + z + "\", " + z);
+    when(r, &p->loop, "pass % 2 = " + std::to_string(r.below(2)), "FREE " + z);
+    p->shared.push_back(z + " = w + 1");
+    p->shared.push_back("PRINT \"sh " + z + "\", " + z);
+    if (r.below(3) == 0) p->rec.push_back(z + " = n * 10");
+    if (r.below(6) == 0) {
+        // Off for good: the next creation fails with 10.
+        when(r, &p->loop, "pass = " + std::to_string(1 + r.below(p->passes)), "IMPLICIT \"OFF\"");
+    }
+}
+
+// Anonymous variables made and deleted in every pass, pointers copied and
+// left designating what was removed, pointers to variables freed and
+// declared again, and to sh's local after it is gone.
+void pointers(Random& r, Program* p, const std::string& k) {
+    const std::string pk = "p" + k, qk = "q" + k, yk = "y" + k, gk = "g" + k;
+    p->head.push_back("DIM " + pk + ", " + qk + ", " + gk + " : POINTER");
+    p->head.push_back("DIM " + yk + " : INT");
+    static const char* const KINDS[][2] = {{"INT", "pass * 2"}, {"DOUBLE", "pass / 8"}, {"STRING", "\"n\" + STR$(pass)"}};
+    const auto& kind = pick(r, KINDS);
+    p->loop.push_back(pk + " = NEW(" + std::string(kind[0]) + ", " + std::to_string(2 + r.below(3)) + ")");
+    p->loop.push_back("#" + pk + "[1] = " + kind[1]);
+    p->loop.push_back(qk + " = " + pk);
+    p->loop.push_back("PRINT \"" + pk + "\", #" + qk + "[1], TARGETTYPE(" + qk + ")");
+    if (r.below(2)) p->loop.push_back("DELETE " + pk);
+    else p->loop.push_back("FREE #" + qk);
+    p->loop.push_back("PRINT TARGETTYPE(" + qk + "), TARGETTYPE(" + pk + ")");
+    // A named variable under the pointer, removed and made again.
+    p->loop.push_back(pk + " = " + yk);
+    p->loop.push_back("#" + pk + " = pass");
+    p->loop.push_back("PRINT " + yk + ", #" + pk);
+    p->loop.push_back("FREE " + yk);
+    p->loop.push_back("DIM " + yk + " : INT");
+    p->loop.push_back("PRINT TARGETTYPE(" + pk + "), " + yk);
+    // sh's local, designated after the call returned.
+    const std::string lk = "l" + k;
+    p->shared.push_back("DIM " + lk + " : INT");
+    p->shared.push_back(lk + " = v + 1");
+    p->shared.push_back(gk + " = " + lk);
+    p->shared.push_back("PRINT \"" + lk + "\", #" + gk);
+    p->shared.push_back("FREE " + lk);
+    p->shared.push_back("PRINT TARGETTYPE(" + gk + ")");
+    // The end of the run through a pointer to what is gone: 10.
+    if (r.below(4) == 0) p->tail.push_back("PRINT #" + qk + "[1]");
+    if (r.below(4) == 0) p->tail.push_back("PRINT #" + gk);
+}
+
+// Elements and views: an indexed lookup puts the array on the element, a
+// bare name on the first; an index into a string gives its view, the bare
+// name the whole string again.
+void elements(Random& r, Program* p, const std::string& k) {
+    const std::string a = "a" + k, s = "s" + k, c = "c" + k, d = "d" + k;
+    p->head.push_back("DIM " + a + "[6] : INT");
+    p->head.push_back("DIM " + s + " : STRING");
+    p->head.push_back("DIM " + c + "[8] : ISTRING");
+    p->head.push_back("DIM " + d + "[3] : STRING");
+    p->head.push_back(s + " = \"abcdefgh\"");
+    p->loop.push_back(a + "[pass % 6] = pass + " + a + "[(pass + 1) % 6]");
+    p->loop.push_back("PRINT \"" + a + "\", " + a + "[pass % 6], " + a + ", " + a + "[0]");
+    p->loop.push_back(a + " = " + a + " + 1");
+    p->loop.push_back(s + "[pass % 8] = \"Q\"");
+    p->loop.push_back("PRINT " + s + "[pass % 5], " + s + ", LEN(" + s + "), " + s + "[7]");
+    p->loop.push_back(c + " = " + s + "[pass % 3] + \"xyz\"");
+    p->loop.push_back("PRINT " + c + "[1], " + c + ", LEN(" + c + ")");
+    p->loop.push_back(d + "[pass % 3] = " + s + "[pass % 4]");
+    p->loop.push_back("PRINT " + d + "[1], " + d + ", LEN(" + d + ")");
+    std::string i = "i" + k;
+    p->loop.push_back("FOR " + i + " = 0 TO " + std::to_string(1 + r.below(4)));
+    p->loop.push_back("  " + a + "[" + i + "] = " + a + "[" + i + "] + " + a);
+    p->loop.push_back("  PRINT " + a + "[" + i + "], " + a + ", " + s + "[" + i + "]");
+    p->loop.push_back("NEXT " + i);
+    p->shared.push_back("PRINT \"sh " + a + "\", " + a + "[v % 6], " + a + ", " + s + "[v % 8], " + s);
+    if (r.below(2)) p->rec.push_back(a + "[n % 6] = " + a + "[n % 6] + loc");
+}
+
+// Storage that moves: an array freed and declared again larger, a memory
+// block resized, a record freed and declared again.
+void moves(Random& r, Program* p, const std::string& k) {
+    const std::string b = "b" + k, m = "m" + k, rk = "r" + k, pr = "pr" + k, u = "u" + k;
+    p->head.push_back("DIM " + b + "[1] : INT");
+    p->head.push_back("DIM " + m + " : MEMORY");
+    p->head.push_back("DIM " + u + " : INT");
+    p->head.push_back("TYPE PT" + k);
+    p->head.push_back("  DIM x, y : INT");
+    p->head.push_back("  DIM nm : STRING");
+    p->head.push_back("ENDTYPE");
+    p->head.push_back("DIM " + rk + " : PT" + k);
+    p->head.push_back("DIM " + rk + "s[3] : PT" + k);
+    p->head.push_back("DIM " + pr + " : POINTER");
+    p->loop.push_back("FREE " + b);
+    p->loop.push_back("DIM " + b + "[pass * 3 + 1] : INT");
+    p->loop.push_back(b + "[pass * 3] = pass");
+    p->loop.push_back("PRINT \"" + b + "\", " + b + "[pass * 3], LEN(" + b + "), " + b);
+    p->loop.push_back("MEMALLOC " + m + ", pass + " + std::to_string(r.below(3)) + ", 4");
+    p->loop.push_back(u + " = pass * 100");
+    p->loop.push_back("MEMPUT " + m + ", pass, " + u);
+    p->loop.push_back("MEMGET " + m + ", pass, w");
+    p->loop.push_back("PRINT LEN(" + m + "), w");
+    // A copy of the address is refused once a resize moved the block: 14.
+    if (r.below(5) == 0) {
+        p->head.push_back("DIM " + m + "c : MEMORY");
+        p->loop.push_back(m + "c = " + m);
+        p->tail.push_back("MEMALLOC " + m + ", 4000, 4");
+        p->tail.push_back("MEMGET " + m + "c, 1, w");
+    }
+    p->loop.push_back(pr + " = " + rk);
+    p->loop.push_back("#" + pr + ".x = pass");
+    p->loop.push_back(rk + "s[pass % 3].y = " + rk + ".x + 1");
+    p->loop.push_back("PRINT " + rk + ".x, " + rk + "s[pass % 3].y, #" + pr + ".x, " + rk + "s[0].y");
+    when(r, &p->loop, "pass % 2 = 0", "FREE " + rk);
+    when(r, &p->loop, "pass % 2 = 0", "DIM " + rk + " : PT" + k);
+    p->loop.push_back("PRINT " + rk + ".x, TARGETTYPE(" + pr + ")");
+    p->shared.push_back(rk + ".nm = t");
+    p->shared.push_back("PRINT " + rk + ".nm, " + rk + "s[v % 3].y");
+}
+
+// A subroutine freed in one pass and declared again by a label further
+// down: the bare call of its name on the loop's line runs the new body
+// from then on, and may take parameters declared afresh.
+void relabelled(Random& r, Program* p, const std::string& k) {
+    const std::string h = "h" + k;
+    int pass = 1 + r.below(p->passes);
+    bool params = r.below(2);
+    bool in_expression = r.below(2);
+    if (params) p->head.push_back("DECLARE " + h + "(n : INT)");
+    p->head.push_back("DIM rel" + k + " : INT");
+    if (in_expression) p->loop.push_back("w = " + h + "(pass) + 1");
+    else p->loop.push_back(h + (params ? " pass" : ""));
+    p->loop.push_back("IF pass = " + std::to_string(pass) + " THEN FREE " + h);
+    // Without the label the next pass's call fails: error 1 or 10.
+    if (r.below(6)) {
+        p->loop.push_back("rel" + k + " = 1");
+        p->loop.push_back("IF pass = " + std::to_string(pass) + " THEN GOTO " + h + "_relabel");
+        p->loop.push_back(h + "_back:");
+        p->loop.push_back("rel" + k + " = 0");
+    }
+    p->after.push_back("SUB " + h);
+    p->after.push_back("  PRINT \"" + h + " first\", pass" + (params ? ", n" : ""));
+    p->after.push_back("  RETURN pass");
+    p->after.push_back(h + "_relabel:");
+    p->after.push_back("LABEL " + h);
+    // The new label has no parameters until a DECLARE runs for it.
+    if (params && r.below(2)) p->after.push_back("IF rel" + k + " = 1 THEN DECLARE " + h + "(n : INT)");
+    p->after.push_back("IF rel" + k + " = 1 THEN GOTO " + h + "_back");
+    p->after.push_back("PRINT \"" + h + " second\", pass");
+    p->after.push_back("RETURN pass * 2");
+}
+
+// A label removed and declared again on another line: the loop's jump
+// lands on the new line from then on; and a jump through a string variable
+// whose text changes.
+void moved_label(Random& r, Program* p, const std::string& k) {
+    const std::string g = "j" + k;
+    int pass = 1 + r.below(p->passes);
+    p->head.push_back("DIM " + g + "$ : STRING");
+    p->loop.push_back("GOTO " + g);
+    p->loop.push_back(g + "_return:");
+    p->loop.push_back(g + "$ = \"" + g + "_" + (r.below(2) ? "a" : "b") + "\"");
+    p->loop.push_back("IF pass % 2 = 0 THEN " + g + "$ = \"" + g + "_b\"");
+    p->loop.push_back("GOTO $" + g + "$");
+    p->loop.push_back(g + "_a:");
+    p->loop.push_back("PRINT \"" + g + " a\", pass");
+    p->loop.push_back(g + "_b:");
+    p->loop.push_back("PRINT \"" + g + " b\", pass");
+    p->after.push_back("LABEL " + g);
+    p->after.push_back("PRINT \"" + g + " one\", pass");
+    p->after.push_back("IF pass = " + std::to_string(pass) + " THEN FREE " + g);
+    p->after.push_back("IF pass = " + std::to_string(pass) + " THEN GOTO " + g + "_two");
+    p->after.push_back("GOTO " + g + "_return");
+    p->after.push_back(g + "_two:");
+    p->after.push_back("LABEL " + g);
+    p->after.push_back("PRINT \"" + g + " two\", pass");
+    p->after.push_back("GOTO " + g + "_return");
+}
+
+// Calls inside expressions whose bodies make and free locals and change
+// globals while the calling expression is evaluated; in indices too.
+void side_calls(Random& r, Program* p, const std::string& k) {
+    const std::string e = "e" + k;
+    p->head.push_back("DIM " + e + "[4] : INT");
+    static const char* const EXPRESSIONS[] = {
+        "side(pass) + w + side(1)", "w * 2 - side(w % 3)", "side(side(pass) % 5) + w",
+        "(w + side(2)) * (side(0) + 1)",
+    };
+    p->loop.push_back("w = " + std::string(pick(r, EXPRESSIONS)));
+    p->loop.push_back("PRINT \"side\", w");
+    p->loop.push_back(e + "[side(pass) % 4] = w % 1000");
+    p->loop.push_back("PRINT " + e + "[0], " + e + "[1], " + e + "[2], " + e + "[3], " + e);
+    p->loop.push_back("w = w % 1000");
+    if (r.below(2)) p->shared.push_back("w = side(v % 4) + w % 100");
+}
+
+// A global of the name of rec's parameter, and of sh's: each line reads the
+// one its scope sees.
+void shadows(Random& r, Program* p, const std::string&) {
+    if (p->shadowed) return;
+    p->shadowed = true;
+    p->head.push_back("DIM n : INT");
+    p->head.push_back("n = 100");
+    p->loop.push_back("n = n + 1");
+    p->loop.push_back("PRINT \"n\", n, v, t");
+    p->shared.push_back("PRINT \"sh n\", n");
+    p->rec.push_back("PRINT \"rec n\", n, v");
+    if (r.below(2)) p->shared.push_back("t = t + \"+\"");
+}
+
+using Scene = void (*)(Random&, Program*, const std::string&);
+const Scene SCENES[] = {retyped, implicit, pointers, elements, moves, relabelled, moved_label, side_calls, shadows};
+
+std::string source_of(const Program& p, int depth) {
+    std::string s;
+    auto add = [&s](const std::string& line) { s += line + "\n"; };
+    add("DECLARE sh(v : INT, t : STRING)");
+    add("DECLARE rec(n : INT)");
+    add("DECLARE side(k : INT)");
+    add("DIM v, w, mode, pass : INT");
+    add("DIM t : STRING");
+    add("t = \"top\"");
+    for (const std::string& line : p.head) add(line);
+    add("again:");
+    add("pass = pass + 1");
+    add("v = pass");
+    for (const std::string& line : p.loop) add(line);
+    add("mode = 0");
+    add("w = sh(pass + 10, \"call\") + w % 50");
+    add("sh pass, t");
+    add("mode = 1");
+    add("GOTO sh_inside");
+    add("sh_back:");
+    add("mode = 0");
+    add("PRINT \"rec\", rec(" + std::to_string(depth) + ")");
+    add("IF pass < " + std::to_string(p.passes) + " THEN GOTO again");
+    for (const std::string& line : p.tail) add(line);
+    add("END");
+    add("SUB sh");
+    add("LABEL sh_inside");
+    add("PRINT \"sh\", v, t, mode");
+    for (const std::string& line : p.shared) add("  " + line);
+    add("IF mode = 1 THEN GOTO sh_back");
+    add("RETURN v");
+    add("SUB rec");
+    add("  DIM loc : INT");
+    add("  loc = n * 2 + pass");
+    for (const std::string& line : p.rec) add("  " + line);
+    add("  IF n > 0 THEN loc = loc + rec(n - 1)");
+    add("  PRINT \"rec\", n, loc");
+    add("  RETURN loc");
+    add("SUB side");
+    add("  DIM made : INT");
+    add("  made = k * 3");
+    add("  w = w + made");
+    add("  FREE made");
+    add("  RETURN k + 1");
+    for (const std::string& line : p.after) add(line);
+    return s;
+}
+
+}  // namespace
+
+std::string fuzz_cache_source(uint64_t seed) {
+    Random r(seed);
+    Program p;
+    p.passes = 2 + r.below(5);
+    uint32_t scenes = 1 + r.below(5);
+    for (uint32_t i = 0; i < scenes; ++i)
+        SCENES[r.below(sizeof SCENES / sizeof *SCENES)](r, &p, std::to_string(i));
+    return source_of(p, r.below(5));
+}
+
+std::vector<std::string> fuzz_cache_program(uint64_t seed) {
+    std::string program;
+    pack::Diagnostic error;
+    std::vector<std::string> lines;
+    if (!pack::tokenize_program(fuzz_cache_source(seed), &program, &error)) return lines;
+    if (!program.empty() && program.back() == '\0') program.pop_back();
+    size_t start = 0;
+    while (start < program.size()) {
+        size_t end = program.find("\r\n", start);
+        if (end == std::string::npos) end = program.size();
+        lines.push_back(program.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}

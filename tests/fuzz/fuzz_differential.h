@@ -1,0 +1,51 @@
+// The differential side of the robustness harness: every case runs with the
+// engine's caches on and off, and the two runs must end alike. A run's
+// outcome is what a user could see of it: the error code and line, whether
+// the statement budget stopped it, everything it wrote to standard output
+// and the files it left in the scratch directories.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct RunOutcome {
+    uint8_t error = 0;
+    uint32_t line = 0;
+    bool exhausted = false;
+    bool no_stack = false;
+    uint64_t output_hash = 0;
+    uint64_t output_bytes = 0;
+    std::string output_head;  // the first bytes written, for the report
+    uint64_t files_hash = 0;
+};
+
+bool same_outcome(const RunOutcome& a, const RunOutcome& b);
+
+// One line describing [o] (error, line, output size and start).
+std::string describe(const RunOutcome& o);
+
+// Standard output becomes a stream that only hashes what is written (and
+// keeps its first bytes): a case may print gigabytes. Its descriptor stays
+// where it was, so the console still sees no terminal.
+bool fuzz_capture_begin();
+
+// Flushes what the last run wrote into [o] and starts the count afresh.
+void fuzz_capture_take(RunOutcome* o);
+
+// A hash of the names and contents of the files under [directory].
+uint64_t fuzz_directory_hash(const std::string& directory);
+
+// How a case's runs compared.
+enum class Verdict {
+    SAME,          // caches on and off ended alike
+    DIFFERENT,     // they differ, and each repeats its own outcome: a fault
+    UNSTABLE,      // a run differs from its own repetition (a clock, an address)
+    NOT_COMPARED,  // a run had no room for its stack
+};
+
+// Runs the case through [run] (caches on or off) and compares; on a
+// difference both runs are repeated once to tell a fault from a program
+// that never gives the same output twice. [first] and [second] are the
+// outcomes with caches on and off.
+Verdict run_differential(RunOutcome (*run)(bool caches, void* context), void* context, RunOutcome* first,
+                         RunOutcome* second);
