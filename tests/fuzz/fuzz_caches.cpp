@@ -225,6 +225,42 @@ void relabelled(Random& r, Program* p, const std::string& k) {
     p->after.push_back("RETURN pass * 2");
 }
 
+// A routine that changes kind: a subroutine freed and declared again as a
+// foreign routine of the same name, later perhaps freed and made a
+// subroutine again by a late label. Its bare calls, on a line of their own
+// and in the parts of a one-line IF, and its calls inside expressions, run
+// whichever the name is at the time.
+void kinds(Random& r, Program* p, const std::string& k) {
+    const std::string f = "f" + k;
+    int to_foreign = 1 + r.below(p->passes);
+    int back = to_foreign + 1 + r.below(2);
+    p->head.push_back("DECLARE " + f + "(n : INT)");
+    p->head.push_back("DIM rk" + k + " : INT");
+    if (r.below(2)) p->loop.push_back(f + " pass");
+    else p->loop.push_back("IF pass % 2 = 0 THEN " + f + " pass ELSE w = " + f + "(pass + 100)");
+    p->loop.push_back("PRINT \"" + f + "\", " + f + "(7), w");
+    const std::string at_foreign = "IF pass = " + std::to_string(to_foreign) + " THEN ";
+    p->loop.push_back(at_foreign + "FREE " + f);
+    p->loop.push_back(at_foreign + "DECLARE \"foreign_probe.dll\", " + f + "|@probe_echo(w : INT), INT");
+    if (back <= p->passes) {
+        const std::string at_back = "IF pass = " + std::to_string(back) + " THEN ";
+        p->loop.push_back("rk" + k + " = 1");
+        p->loop.push_back(at_back + "FREE " + f);
+        p->loop.push_back(at_back + "GOTO " + f + "_relabel");
+        p->loop.push_back(f + "_back:");
+        p->loop.push_back("rk" + k + " = 0");
+    }
+    p->after.push_back("SUB " + f);
+    p->after.push_back("  PRINT \"" + f + " sub\", n");
+    p->after.push_back("  RETURN n * 3");
+    p->after.push_back(f + "_relabel:");
+    p->after.push_back("LABEL " + f);
+    p->after.push_back("IF rk" + k + " = 1 THEN DECLARE " + f + "(n : INT)");
+    p->after.push_back("IF rk" + k + " = 1 THEN GOTO " + f + "_back");
+    p->after.push_back("PRINT \"" + f + " label\", n");
+    p->after.push_back("RETURN n + 1");
+}
+
 // A label removed and declared again on another line: the loop's jump
 // lands on the new line from then on; and a jump through a string variable
 // whose text changes.
@@ -284,7 +320,8 @@ void shadows(Random& r, Program* p, const std::string&) {
 }
 
 using Scene = void (*)(Random&, Program*, const std::string&);
-const Scene SCENES[] = {retyped, implicit, pointers, elements, moves, relabelled, moved_label, side_calls, shadows};
+const Scene SCENES[] = {retyped, implicit,    pointers,   elements, moves,
+                        relabelled, moved_label, side_calls, shadows, kinds};
 
 std::string source_of(const Program& p, int depth) {
     std::string s;
