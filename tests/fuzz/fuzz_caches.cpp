@@ -319,9 +319,23 @@ void shadows(Random& r, Program* p, const std::string&) {
     if (r.below(2)) p->shared.push_back("t = t + \"+\"");
 }
 
+// Lines that run again inside themselves: a string built around the
+// recursive call of its own line, and a PRINT whose values call the routine
+// that runs the same PRINT deeper down.
+void nested(Random& r, Program* p, const std::string& k) {
+    const std::string q = "sr" + k;
+    p->head.push_back("DECLARE " + q + "(n : INT)");
+    p->loop.push_back("PRINT \"" + q + "\", " + q + "(pass % 4), " + q + "(1) + \"!\"");
+    if (r.below(2)) p->shared.push_back("t = " + q + "(v % 3) + t");
+    p->after.push_back("SUB " + q);
+    p->after.push_back("  IF n <= 0 THEN RETURN \".\"");
+    p->after.push_back("  PRINT \"in " + q + "\", n, " + q + "(n - 1), \"out\", n");
+    p->after.push_back("  RETURN \"(\" + STR$(n) + " + q + "(n - 1) + \")\"");
+}
+
 using Scene = void (*)(Random&, Program*, const std::string&);
 const Scene SCENES[] = {retyped, implicit,    pointers,   elements, moves,
-                        relabelled, moved_label, side_calls, shadows, kinds};
+                        relabelled, moved_label, side_calls, shadows, kinds, nested};
 
 std::string source_of(const Program& p, int depth) {
     std::string s;
