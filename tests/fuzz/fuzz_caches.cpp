@@ -26,6 +26,7 @@ struct Program {
     std::vector<std::string> after;   // lines after END: subroutines and late labels
     int passes = 3;
     bool shadowed = false;  // the global n exists
+    bool freed_parameter = false;
 };
 
 template <typename T, size_t N>
@@ -333,9 +334,24 @@ void nested(Random& r, Program* p, const std::string& k) {
     p->after.push_back("  RETURN \"(\" + STR$(n) + " + q + "(n - 1) + \")\"");
 }
 
+// sh's parameters freed inside the call: the same name on the next line,
+// and on the same line the next time round a loop, is the global again.
+void removed_parameters(Random& r, Program* p, const std::string& k) {
+    // Twice would free the global inside the call in an expression: 21.
+    if (p->freed_parameter) return;
+    p->freed_parameter = true;
+    const std::string i = "o" + k;
+    const char* name = r.below(2) ? "v" : "t";
+    p->shared.push_back("FOR " + i + " = 1 TO 2");
+    p->shared.push_back("  PRINT \"" + std::string(name) + "\", " + i + ", " + name);
+    p->shared.push_back("  IF mode = 0 & " + i + " = 1 THEN FREE " + name);
+    p->shared.push_back("NEXT " + i);
+    p->shared.push_back("FREE " + i);
+}
+
 using Scene = void (*)(Random&, Program*, const std::string&);
 const Scene SCENES[] = {retyped, implicit,    pointers,   elements, moves,
-                        relabelled, moved_label, side_calls, shadows, kinds, nested};
+                        relabelled, moved_label, side_calls, shadows, kinds, nested, removed_parameters};
 
 std::string source_of(const Program& p, int depth) {
     std::string s;
