@@ -654,8 +654,9 @@ int main(int argc, char** argv) {
             }
         } else if (verdict == Verdict::UNSTABLE) {
             ++unstable;
-            if (!replay.empty() || verbose)
-                std::fprintf(report, "  not the same twice; with the caches off: %s\n", describe(without_caches).c_str());
+            std::fprintf(report, "fuzz: case %llu not the same twice\n  on:  %s\n  off: %s\n",
+                         static_cast<unsigned long long>(n), describe(result).c_str(),
+                         describe(without_caches).c_str());
         }
         if (result.no_stack) ++without_stack;
         else if (result.exhausted) ++stopped;
