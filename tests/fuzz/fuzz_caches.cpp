@@ -10,6 +10,8 @@
 // while the expression that called it is being evaluated.
 #include "fuzz_caches.h"
 
+#include <cctype>
+
 #include "fuzz_random.h"
 #include "tokenizer.h"
 
@@ -349,9 +351,59 @@ void removed_parameters(Random& r, Program* p, const std::string& k) {
     p->shared.push_back("FREE " + i);
 }
 
+// More labels than a table of jump targets has entries, so that names meet
+// each other's entries; jumps written in another case than the labels, and
+// names that agree in their first 30 characters.
+void many_labels(Random& r, Program* p, const std::string& k) {
+    const std::string base = "ml" + k + "_";
+    uint32_t count = 130 + r.below(120);
+    p->loop.push_back("GOTO " + base + "0");
+    p->loop.push_back(base + "back:");
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string next = i + 1 < count ? base + std::to_string(i + 1 + (i % 10 == 9)) : base + "back";
+        if (i + 1 + (i % 10 == 9) >= count) next = base + "back";
+        if (r.below(3) == 0)
+            for (char& c : next) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        p->after.push_back(base + std::to_string(i) + ":");
+        if (i % 17 == 0) p->after.push_back("IF pass % 2 = 0 THEN PRINT \"" + base + "\", " + std::to_string(i));
+        p->after.push_back("GOTO " + next);
+    }
+    // Significant to 30 characters: the jump lands on the label.
+    const std::string long_name = "lo" + k + std::string(30, 'q');
+    p->loop.push_back("GOTO " + long_name.substr(0, 30) + "jump");
+    p->loop.push_back(long_name.substr(0, 30) + "land:");
+    p->loop.push_back("PRINT \"landed\", pass");
+}
+
+// A call's local of a label's or a routine's name hides it for the rest of
+// that call: the same jump or bare call that ran before fails (14 or 1).
+void hidden(Random& r, Program* p, const std::string& k) {
+    const std::string l = "hd" + k, c = "hc" + k;
+    int pass = 1 + r.below(p->passes);
+    p->shared.push_back("IF mode = 0 THEN GOTO " + l);
+    p->shared.push_back(l + "_back:");
+    p->shared.push_back(c + " v");
+    const std::string at = "IF mode = 0 & pass = " + std::to_string(pass) + " THEN DIM ";
+    p->shared.push_back(at + (r.below(2) ? l : c) + " : INT");
+    p->shared.push_back("IF mode = 0 THEN GOTO " + l);
+    p->shared.push_back(l + "_again:");
+    p->shared.push_back(c + " v + 1");
+    p->head.push_back("DECLARE " + c + "(n : INT)");
+    p->head.push_back("DIM " + l + "_second : INT");
+    p->after.push_back(l + ":");
+    p->after.push_back("PRINT \"" + l + "\", pass, " + l + "_second");
+    p->after.push_back(l + "_second = 1 - " + l + "_second");
+    p->after.push_back("IF " + l + "_second = 1 THEN GOTO " + l + "_back");
+    p->after.push_back("GOTO " + l + "_again");
+    p->after.push_back("SUB " + c);
+    p->after.push_back("  PRINT \"" + c + "\", n");
+    p->after.push_back("  RETURN");
+}
+
 using Scene = void (*)(Random&, Program*, const std::string&);
 const Scene SCENES[] = {retyped, implicit,    pointers,   elements, moves,
-                        relabelled, moved_label, side_calls, shadows, kinds, nested, removed_parameters};
+                        relabelled, moved_label, side_calls, shadows, kinds, nested, removed_parameters,
+                        many_labels, hidden};
 
 std::string source_of(const Program& p, int depth) {
     std::string s;
