@@ -400,10 +400,94 @@ void hidden(Random& r, Program* p, const std::string& k) {
     p->after.push_back("  RETURN");
 }
 
+// A numeric expression over variables of every numeric type, an element,
+// named values, the file status and DECIMAL_PREC, calls of built-in
+// functions and of side; divisors and powers kept away from errors.
+std::string number_expression(Random& r, const std::string& k, int depth) {
+    static const char* const ATOMS[] = {"0", "1", "2", "7", "13", "&H1F", "0x10", ".5", "1.5", "2.5E1", "pass"};
+    static const char* const OPERATORS[] = {" + ", " - ", " * ", " || ", " | ", " & ", " = ", " <> ", " < ",
+                                            " > ", " <= ", " >= "};
+    const std::string v = "ev" + k + "_";
+    switch (depth > 2 ? r.below(3) : r.below(12)) {
+    case 0: return pick(r, ATOMS);
+    case 1: {
+        static const char* const NAMES[] = {"int", "dbl", "chr", "u", "w", "big", "a[pass % 4]", "a", "flt"};
+        return v + pick(r, NAMES);
+    }
+    case 2: {
+        static const char* const OTHERS[] = {"FILE_STATUS", "(DECIMAL_PREC + 0)", "@ek", "LEN(s)", "SYSTEM_INT0"};
+        std::string o = pick(r, OTHERS);
+        if (o == "@ek") o = "@e" + k;
+        if (o == "LEN(s)") o = "LEN(" + v + "s)";
+        return o;
+    }
+    case 3: return "(" + number_expression(r, k, depth + 1) + ")";
+    case 4: return "-" + number_expression(r, k, 3);
+    case 5: {
+        static const char* const FUNCTIONS[] = {"INT", "ABS", "SGN", "FLOOR", "CEIL", "NOT"};
+        return std::string(pick(r, FUNCTIONS)) + "(" + number_expression(r, k, depth + 1) + ")";
+    }
+    case 6: return number_expression(r, k, depth + 1) + " / (ABS(" + number_expression(r, k, depth + 1) + ") + 1)";
+    case 7: return number_expression(r, k, depth + 1) + " % (ABS(" + number_expression(r, k, depth + 1) + ") + 2)";
+    case 8: return "(" + number_expression(r, k, depth + 1) + ") ^ " + (r.below(2) ? "2" : "(pass % 3)");
+    case 9: return "side(" + std::to_string(r.below(3)) + ")";
+    case 10: return "(" + v + "s = \"" + (r.below(2) ? "ab" : "abc") + "\")";
+    default:
+        return number_expression(r, k, depth + 1) + pick(r, OPERATORS) + number_expression(r, k, depth + 1);
+    }
+}
+
+std::string string_expression(Random& r, const std::string& k) {
+    const std::string v = "ev" + k + "_";
+    switch (r.below(5)) {
+    case 0: return v + "s + \"x\"";
+    case 1: return "STR$(" + number_expression(r, k, 1) + ") + " + v + "s";
+    case 2: return "MID$(" + v + "s, " + std::to_string(1 + r.below(3)) + ", 2) + UCASE$(" + v + "s)";
+    case 3: return v + "s + " + v + "s[" + std::to_string(r.below(3)) + "]";
+    default: return "LEFT$(" + v + "s, pass % 4) + CHR$(65 + pass)";
+    }
+}
+
+// The same expressions evaluated every pass while their variables' values,
+// the named value and the decimals change: compiled once, they must give
+// what the text gives.
+void expressions(Random& r, Program* p, const std::string& k) {
+    const std::string v = "ev" + k + "_";
+    p->head.push_back("DIM " + v + "int : INT");
+    p->head.push_back("DIM " + v + "dbl : DOUBLE");
+    p->head.push_back("DIM " + v + "flt : FLOAT");
+    p->head.push_back("DIM " + v + "chr : CHAR");
+    p->head.push_back("DIM " + v + "u : UINT");
+    p->head.push_back("DIM " + v + "w : WORD");
+    p->head.push_back("DIM " + v + "big : INT64");
+    p->head.push_back("DIM " + v + "a[4] : INT");
+    p->head.push_back("DIM " + v + "s : STRING");
+    p->loop.push_back(v + "int = pass * 3 - 7");
+    p->loop.push_back(v + "dbl = pass / 3");
+    p->loop.push_back(v + "flt = pass * 0.25");
+    p->loop.push_back(v + "chr = 120 + pass * 5");
+    p->loop.push_back(v + "u = pass * 1000000000");
+    p->loop.push_back(v + "w = 65530 + pass");
+    p->loop.push_back(v + "big = pass * 3000000000");
+    p->loop.push_back(v + "a[pass % 4] = pass * pass");
+    p->loop.push_back(v + "s = LEFT$(\"abcdef\", pass % 5)");
+    p->loop.push_back("DEFINE \"e" + k + "\", pass * 10");
+    if (r.below(2)) p->loop.push_back("DECIMALS pass % 4");
+    uint32_t count = 3 + r.below(8);
+    for (uint32_t i = 0; i < count; ++i) {
+        switch (r.below(4)) {
+        case 0: p->loop.push_back(v + "dbl = " + number_expression(r, k, 0)); break;
+        case 1: p->loop.push_back("PRINT " + string_expression(r, k) + ", " + number_expression(r, k, 0)); break;
+        default: p->loop.push_back("PRINT " + number_expression(r, k, 0) + ", " + number_expression(r, k, 0)); break;
+        }
+    }
+    if (r.below(2)) p->shared.push_back("PRINT " + number_expression(r, k, 0));
+}
+
 using Scene = void (*)(Random&, Program*, const std::string&);
 const Scene SCENES[] = {retyped, implicit,    pointers,   elements, moves,
                         relabelled, moved_label, side_calls, shadows, kinds, nested, removed_parameters,
-                        many_labels, hidden};
+                        many_labels, hidden, expressions, expressions};
 
 std::string source_of(const Program& p, int depth) {
     std::string s;
