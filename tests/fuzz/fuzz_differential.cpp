@@ -74,15 +74,17 @@ std::string printable(const std::string& text) {
 
 bool same_outcome(const RunOutcome& a, const RunOutcome& b) {
     return a.error == b.error && a.line == b.line && a.exhausted == b.exhausted && a.no_stack == b.no_stack &&
-           a.output_hash == b.output_hash && a.output_bytes == b.output_bytes && a.files_hash == b.files_hash;
+           a.output_hash == b.output_hash && a.output_bytes == b.output_bytes && a.files_hash == b.files_hash &&
+           a.shown_hash == b.shown_hash;
 }
 
 std::string describe(const RunOutcome& o) {
     if (o.no_stack) return "not run, without room for the run's stack";
     std::string s = o.exhausted ? "stopped by the statement budget"
                                 : "error " + std::to_string(o.error) + " on line " + std::to_string(o.line);
-    char files[40];
-    std::snprintf(files, sizeof files, ", files %016llx", static_cast<unsigned long long>(o.files_hash));
+    char files[64];
+    std::snprintf(files, sizeof files, ", files %016llx, shown %016llx", static_cast<unsigned long long>(o.files_hash),
+                  static_cast<unsigned long long>(o.shown_hash));
     return s + ", " + std::to_string(o.output_bytes) + " bytes of output" + files + ": \"" +
            printable(o.output_head) + (o.output_bytes > o.output_head.size() ? "\"..." : "\"");
 }

@@ -1,8 +1,9 @@
 // The differential side of the robustness harness: every case runs with the
 // engine's caches on and off, and the two runs must end alike. A run's
 // outcome is what a user could see of it: the error code and line, whether
-// the statement budget stopped it, everything it wrote to standard output
-// and the files it left in the scratch directories.
+// the statement budget stopped it, everything it wrote to standard output,
+// the files it left in the scratch directories and the message boxes,
+// sounds and documents it had shown.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct RunOutcome {
     uint64_t output_bytes = 0;
     std::string output_head;  // the first bytes written, for the report
     uint64_t files_hash = 0;
+    uint64_t shown_hash = 0;  // message boxes, sounds and documents
 };
 
 bool same_outcome(const RunOutcome& a, const RunOutcome& b);

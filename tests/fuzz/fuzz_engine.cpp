@@ -175,6 +175,7 @@ RunOutcome run_program(const std::string& image, bool caches) {
     alarm(0);
     std::free(text);
     fuzz_capture_take(&result);
+    result.shown_hash = fuzz_system_shown();
     result.files_hash = fuzz_directory_hash(fuzz_files_directory()) * 31 + fuzz_directory_hash(fuzz_system_directory());
     return result;
 }
