@@ -181,7 +181,9 @@ TEST(TypePairs, AssignmentFromAName) {
             Variable* x = make_source(&in, "x", TYPE_INT, nullptr);
             Variable* s = make_source(&in, "s", static_cast<uint8_t>(source), x);
             ASSERT_NE(s, nullptr);
-            Variable* t = make_source(&in, "t", static_cast<uint8_t>(target), x);
+            // A POINTER target starts designating another variable.
+            Variable* y = make_source(&in, "y", TYPE_INT, nullptr);
+            Variable* t = make_source(&in, "t", static_cast<uint8_t>(target), y);
             ASSERT_NE(t, nullptr);
             // The target starts as something the source never holds; a
             // STRING target as a longer text, so that a CHAR shows it
