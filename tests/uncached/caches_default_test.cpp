@@ -2,7 +2,8 @@
 // into: on in every engine, off in the engine of the caches-off run (built
 // with ENGINE_CACHES_OFF, as this test then is). Nothing a run does turns
 // the caches back on: initialising, running a program, releasing the run
-// state and initialising again leave the switch where the build put it.
+// state and initialising again leave the switch where the build put it, and
+// the run keeps its decoded lines only when the caches are on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,6 +41,8 @@ TEST(CachesDefault, TheBuildSetsTheSwitchAndNoRunChangesIt) {
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(load_value<int32_t>(n->data), 12);
     EXPECT_EQ(in->caches, BUILT_WITH_CACHES);
+    // The run kept its decoded lines only with the caches on.
+    EXPECT_EQ(in->kept_lines != nullptr, BUILT_WITH_CACHES);
     in->release_run_state(nullptr);
     ASSERT_TRUE(in->initialize());
     EXPECT_EQ(in->caches, BUILT_WITH_CACHES);
