@@ -234,7 +234,9 @@ Statement* op_probe(Interpreter* in, Statement* st) {
     seen.ran = p != nullptr;
     if (p) {
         seen.record = *p;
-        if (p->data) std::memcpy(seen.bytes, p->data, value_bytes(p->type));
+        // Its own storage only: a borrowed one is the caller's, as long as
+        // the caller's type has it.
+        if (p->data && !p->borrowed) std::memcpy(seen.bytes, p->data, value_bytes(p->type));
     }
     in->error_code = ERR_NONE;
     return st;
