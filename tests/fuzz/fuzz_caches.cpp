@@ -484,10 +484,38 @@ void expressions(Random& r, Program* p, const std::string& k) {
     if (r.below(2)) p->shared.push_back("PRINT " + number_expression(r, k, 0));
 }
 
+// One name in the same expressions as a routine, then as an array, then as
+// a late label: what the expression reads follows the kind of the record.
+void name_kinds(Random& r, Program* p, const std::string& k) {
+    const std::string q = "nk" + k;
+    int first = 1 + r.below(p->passes);
+    int second = first + 1 + r.below(2);
+    p->head.push_back("DIM " + q + "_rel : INT");
+    p->loop.push_back("w = " + q + " + 0");
+    p->loop.push_back("PRINT \"" + q + "\", w, " + q + " * 2 + pass");
+    const std::string at_first = "IF pass = " + std::to_string(first) + " THEN ";
+    p->loop.push_back(at_first + "FREE " + q);
+    p->loop.push_back(at_first + "DIM " + q + "[3] : " + (r.below(2) ? "INT" : "DOUBLE"));
+    p->loop.push_back(at_first + q + " = pass * 5");
+    p->loop.push_back(at_first + q + "[1] = pass");
+    const std::string at_second = "IF pass = " + std::to_string(second) + " THEN ";
+    p->loop.push_back(q + "_rel = 1");
+    p->loop.push_back(at_second + "FREE " + q);
+    p->loop.push_back(at_second + "GOTO " + q + "_relabel");
+    p->loop.push_back(q + "_back:");
+    p->loop.push_back(q + "_rel = 0");
+    p->after.push_back("SUB " + q);
+    p->after.push_back("  RETURN 3");
+    p->after.push_back(q + "_relabel:");
+    p->after.push_back("LABEL " + q);
+    p->after.push_back("IF " + q + "_rel = 1 THEN GOTO " + q + "_back");
+    p->after.push_back("RETURN 4");
+}
+
 using Scene = void (*)(Random&, Program*, const std::string&);
 const Scene SCENES[] = {retyped, implicit,    pointers,   elements, moves,
                         relabelled, moved_label, side_calls, shadows, kinds, nested, removed_parameters,
-                        many_labels, hidden, expressions, expressions};
+                        many_labels, hidden, expressions, expressions, name_kinds};
 
 std::string source_of(const Program& p, int depth) {
     std::string s;
