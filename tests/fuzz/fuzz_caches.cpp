@@ -512,10 +512,23 @@ void name_kinds(Random& r, Program* p, const std::string& k) {
     p->after.push_back("RETURN 4");
 }
 
+// Constants made, read, freed and made again with the next pass's value:
+// a constant's value is fixed only while its record lives.
+void constants(Random& r, Program* p, const std::string& k) {
+    const std::string c = "kc" + k, t = "ks" + k + "$";
+    p->loop.push_back("IF pass > 1 THEN FREE " + c + ", " + t);
+    p->loop.push_back("CONST " + c + " = pass * 10, " + t + " = \"s\" + STR$(pass)");
+    p->loop.push_back("PRINT " + c + " + 1, " + t + " + \"!\", " + c);
+    p->shared.push_back("PRINT \"sh const\", " + c + " * v");
+    // Written while it is constant: 58 ends the run.
+    if (r.below(8) == 0) when(r, &p->loop, "pass = " + std::to_string(p->passes), c + " = 1");
+    p->tail.push_back("PRINT " + c);
+}
+
 using Scene = void (*)(Random&, Program*, const std::string&);
 const Scene SCENES[] = {retyped, implicit,    pointers,   elements, moves,
                         relabelled, moved_label, side_calls, shadows, kinds, nested, removed_parameters,
-                        many_labels, hidden, expressions, expressions, name_kinds};
+                        many_labels, hidden, expressions, expressions, name_kinds, constants};
 
 std::string source_of(const Program& p, int depth) {
     std::string s;
