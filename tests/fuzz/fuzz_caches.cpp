@@ -196,6 +196,26 @@ void moves(Random& r, Program* p, const std::string& k) {
     p->shared.push_back("PRINT " + rk + ".nm, " + rk + "s[v % 3].y");
 }
 
+// [name] freed in pass [pass] and declared again by a late LABEL after END,
+// which its calls then run from: [body]. The jump there is the only way the
+// LABEL line runs outside a call, which a flag tells it; with [declare] it
+// gives the new label the parameter n.
+void late_label(Program* p, const std::string& name, int pass, bool declare,
+                const std::vector<std::string>& body) {
+    const std::string flag = name + "_rel", at = "IF pass = " + std::to_string(pass) + " THEN ";
+    p->head.push_back("DIM " + flag + " : INT");
+    p->loop.push_back(flag + " = 1");
+    p->loop.push_back(at + "FREE " + name);
+    p->loop.push_back(at + "GOTO " + name + "_relabel");
+    p->loop.push_back(name + "_back:");
+    p->loop.push_back(flag + " = 0");
+    p->after.push_back(name + "_relabel:");
+    p->after.push_back("LABEL " + name);
+    if (declare) p->after.push_back("IF " + flag + " = 1 THEN DECLARE " + name + "(n : INT)");
+    p->after.push_back("IF " + flag + " = 1 THEN GOTO " + name + "_back");
+    p->after.insert(p->after.end(), body.begin(), body.end());
+}
+
 // A subroutine freed in one pass and declared again by a label further
 // down: the bare call of its name on the loop's line runs the new body
 // from then on, and may take parameters declared afresh.
@@ -205,27 +225,15 @@ void relabelled(Random& r, Program* p, const std::string& k) {
     bool params = r.below(2);
     bool in_expression = r.below(2);
     if (params) p->head.push_back("DECLARE " + h + "(n : INT)");
-    p->head.push_back("DIM rel" + k + " : INT");
     if (in_expression) p->loop.push_back("w = " + h + "(pass) + 1");
     else p->loop.push_back(h + (params ? " pass" : ""));
-    p->loop.push_back("IF pass = " + std::to_string(pass) + " THEN FREE " + h);
-    // Without the label the next pass's call fails: error 1 or 10.
-    if (r.below(6)) {
-        p->loop.push_back("rel" + k + " = 1");
-        p->loop.push_back("IF pass = " + std::to_string(pass) + " THEN GOTO " + h + "_relabel");
-        p->loop.push_back(h + "_back:");
-        p->loop.push_back("rel" + k + " = 0");
-    }
     p->after.push_back("SUB " + h);
     p->after.push_back("  PRINT \"" + h + " first\", pass" + (params ? ", n" : ""));
     p->after.push_back("  RETURN pass");
-    p->after.push_back(h + "_relabel:");
-    p->after.push_back("LABEL " + h);
-    // The new label has no parameters until a DECLARE runs for it.
-    if (params && r.below(2)) p->after.push_back("IF rel" + k + " = 1 THEN DECLARE " + h + "(n : INT)");
-    p->after.push_back("IF rel" + k + " = 1 THEN GOTO " + h + "_back");
-    p->after.push_back("PRINT \"" + h + " second\", pass");
-    p->after.push_back("RETURN pass * 2");
+    // The new label has no parameters until a DECLARE runs for it. Without
+    // the label the next pass's call fails: error 1 or 10.
+    if (r.below(6)) late_label(p, h, pass, params && r.below(2), {"PRINT \"" + h + " second\", pass", "RETURN pass * 2"});
+    else p->loop.push_back("IF pass = " + std::to_string(pass) + " THEN FREE " + h);
 }
 
 // A routine that changes kind: a subroutine freed and declared again as a
@@ -238,30 +246,16 @@ void kinds(Random& r, Program* p, const std::string& k) {
     int to_foreign = 1 + r.below(p->passes);
     int back = to_foreign + 1 + r.below(2);
     p->head.push_back("DECLARE " + f + "(n : INT)");
-    p->head.push_back("DIM rk" + k + " : INT");
     if (r.below(2)) p->loop.push_back(f + " pass");
     else p->loop.push_back("IF pass % 2 = 0 THEN " + f + " pass ELSE w = " + f + "(pass + 100)");
     p->loop.push_back("PRINT \"" + f + "\", " + f + "(7), w");
     const std::string at_foreign = "IF pass = " + std::to_string(to_foreign) + " THEN ";
     p->loop.push_back(at_foreign + "FREE " + f);
     p->loop.push_back(at_foreign + "DECLARE \"foreign_probe.dll\", " + f + "|@probe_echo(w : INT), INT");
-    if (back <= p->passes) {
-        const std::string at_back = "IF pass = " + std::to_string(back) + " THEN ";
-        p->loop.push_back("rk" + k + " = 1");
-        p->loop.push_back(at_back + "FREE " + f);
-        p->loop.push_back(at_back + "GOTO " + f + "_relabel");
-        p->loop.push_back(f + "_back:");
-        p->loop.push_back("rk" + k + " = 0");
-    }
     p->after.push_back("SUB " + f);
     p->after.push_back("  PRINT \"" + f + " sub\", n");
     p->after.push_back("  RETURN n * 3");
-    p->after.push_back(f + "_relabel:");
-    p->after.push_back("LABEL " + f);
-    p->after.push_back("IF rk" + k + " = 1 THEN DECLARE " + f + "(n : INT)");
-    p->after.push_back("IF rk" + k + " = 1 THEN GOTO " + f + "_back");
-    p->after.push_back("PRINT \"" + f + " label\", n");
-    p->after.push_back("RETURN n + 1");
+    if (back <= p->passes) late_label(p, f, back, true, {"PRINT \"" + f + " label\", n", "RETURN n + 1"});
 }
 
 // A label removed and declared again on another line: the loop's jump
@@ -490,7 +484,6 @@ void name_kinds(Random& r, Program* p, const std::string& k) {
     const std::string q = "nk" + k;
     int first = 1 + r.below(p->passes);
     int second = first + 1 + r.below(2);
-    p->head.push_back("DIM " + q + "_rel : INT");
     p->loop.push_back("w = " + q + " + 0");
     p->loop.push_back("PRINT \"" + q + "\", w, " + q + " * 2 + pass");
     const std::string at_first = "IF pass = " + std::to_string(first) + " THEN ";
@@ -498,18 +491,9 @@ void name_kinds(Random& r, Program* p, const std::string& k) {
     p->loop.push_back(at_first + "DIM " + q + "[3] : " + (r.below(2) ? "INT" : "DOUBLE"));
     p->loop.push_back(at_first + q + " = pass * 5");
     p->loop.push_back(at_first + q + "[1] = pass");
-    const std::string at_second = "IF pass = " + std::to_string(second) + " THEN ";
-    p->loop.push_back(q + "_rel = 1");
-    p->loop.push_back(at_second + "FREE " + q);
-    p->loop.push_back(at_second + "GOTO " + q + "_relabel");
-    p->loop.push_back(q + "_back:");
-    p->loop.push_back(q + "_rel = 0");
     p->after.push_back("SUB " + q);
     p->after.push_back("  RETURN 3");
-    p->after.push_back(q + "_relabel:");
-    p->after.push_back("LABEL " + q);
-    p->after.push_back("IF " + q + "_rel = 1 THEN GOTO " + q + "_back");
-    p->after.push_back("RETURN 4");
+    late_label(p, q, second, false, {"RETURN 4"});
 }
 
 // Constants made, read, freed and made again with the next pass's value:
