@@ -509,10 +509,25 @@ void constants(Random& r, Program* p, const std::string& k) {
     p->tail.push_back("PRINT " + c);
 }
 
+// Pointers to a call's parameters and locals, read after the call
+// returned and in the next call at the same depth, whose records take the
+// place of the old ones: the pointer designates nothing there.
+void frames(Random& r, Program* p, const std::string& k) {
+    const std::string fp = "fp" + k, rp = "rp" + k;
+    p->head.push_back("DIM " + fp + ", " + rp + " : POINTER");
+    p->shared.push_back("IF mode = 0 THEN PRINT \"frame\", TARGETTYPE(" + fp + ")");
+    p->shared.push_back("IF mode = 0 THEN " + fp + " = " + (r.below(2) ? "v" : "t"));
+    p->shared.push_back("IF mode = 0 THEN PRINT TARGETTYPE(" + fp + "), #" + fp);
+    p->loop.push_back("PRINT \"after\", TARGETTYPE(" + fp + "), TARGETTYPE(" + rp + ")");
+    p->rec.push_back("PRINT \"rp\", TARGETTYPE(" + rp + ")");
+    p->rec.push_back(rp + " = " + (r.below(2) ? "loc" : "n"));
+    if (r.below(5) == 0) p->tail.push_back("PRINT #" + fp);
+}
+
 using Scene = void (*)(Random&, Program*, const std::string&);
 const Scene SCENES[] = {retyped, implicit,    pointers,   elements, moves,
                         relabelled, moved_label, side_calls, shadows, kinds, nested, removed_parameters,
-                        many_labels, hidden, expressions, expressions, name_kinds, constants};
+                        many_labels, hidden, expressions, expressions, name_kinds, constants, frames};
 
 std::string source_of(const Program& p, int depth) {
     std::string s;
