@@ -72,6 +72,26 @@ void retyped(Random& r, Program* p, const std::string& k) {
     p->loop.push_back("PRINT " + x + ", LEN(" + x + "), ISARRAY(" + x + ")");
     // Read from inside sh as a global, and at the top level.
     if (r.below(2)) p->shared.push_back("PRINT \"sh " + x + "\", " + x);
+    // The same element names on a single string (a view), an array of
+    // strings, an ISTRING and an INT array in turn.
+    const std::string e = "xe" + k;
+    p->head.push_back("DIM " + e + " : STRING");
+    p->loop.push_back("FREE " + e);
+    p->loop.push_back("SELECT pass % 4");
+    p->loop.push_back("CASE 0");
+    p->loop.push_back("  DIM " + e + " : STRING");
+    p->loop.push_back("  " + e + " = \"view\" + STR$(pass)");
+    p->loop.push_back("CASE 1");
+    p->loop.push_back("  DIM " + e + "[3] : STRING");
+    p->loop.push_back("  " + e + "[1] = \"second\"");
+    p->loop.push_back("CASE 2");
+    p->loop.push_back("  DIM " + e + "[6] : ISTRING");
+    p->loop.push_back("  " + e + " = \"istr\"");
+    p->loop.push_back("CASE ELSE");
+    p->loop.push_back("  DIM " + e + "[4] : INT");
+    p->loop.push_back("  " + e + "[1] = pass");
+    p->loop.push_back("END SELECT");
+    p->loop.push_back("PRINT " + e + "[1], " + e + ", " + e + "[" + std::to_string(r.below(2)) + "], LEN(" + e + ")");
 }
 
 // A name created by assignment, freed in some passes: the same assignment
