@@ -70,12 +70,25 @@ std::string printable(const std::string& text) {
     return s;
 }
 
+// The parts of an outcome that are compared one by one: a program that
+// prints an address still ends with the same error on the same line.
+enum Part { END_OF_RUN, OUTPUT, FILES, SHOWN, PARTS };
+
+bool same_part(const RunOutcome& a, const RunOutcome& b, int part) {
+    switch (part) {
+    case END_OF_RUN: return a.error == b.error && a.line == b.line && a.exhausted == b.exhausted && a.no_stack == b.no_stack;
+    case OUTPUT: return a.output_hash == b.output_hash && a.output_bytes == b.output_bytes;
+    case FILES: return a.files_hash == b.files_hash;
+    default: return a.shown_hash == b.shown_hash;
+    }
+}
+
 }  // namespace
 
 bool same_outcome(const RunOutcome& a, const RunOutcome& b) {
-    return a.error == b.error && a.line == b.line && a.exhausted == b.exhausted && a.no_stack == b.no_stack &&
-           a.output_hash == b.output_hash && a.output_bytes == b.output_bytes && a.files_hash == b.files_hash &&
-           a.shown_hash == b.shown_hash;
+    for (int part = 0; part < PARTS; ++part)
+        if (!same_part(a, b, part)) return false;
+    return true;
 }
 
 std::string describe(const RunOutcome& o) {
@@ -133,6 +146,11 @@ Verdict run_differential(RunOutcome (*run)(bool caches, void* context), void* co
     RunOutcome first_again = run(true, context);
     RunOutcome second_again = run(false, context);
     if (first_again.no_stack || second_again.no_stack) return Verdict::NOT_COMPARED;
-    if (same_outcome(*first, first_again) && same_outcome(*second, second_again)) return Verdict::DIFFERENT;
+    // A part that each mode repeats exactly and that differs between them is
+    // a difference; parts that change from run to run are not compared.
+    for (int part = 0; part < PARTS; ++part)
+        if (same_part(*first, first_again, part) && same_part(*second, second_again, part) &&
+            !same_part(*first, *second, part))
+            return Verdict::DIFFERENT;
     return Verdict::UNSTABLE;
 }

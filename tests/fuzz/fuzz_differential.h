@@ -40,14 +40,17 @@ uint64_t fuzz_directory_hash(const std::string& directory);
 // How a case's runs compared.
 enum class Verdict {
     SAME,          // caches on and off ended alike
-    DIFFERENT,     // they differ, and each repeats its own outcome: a fault
-    UNSTABLE,      // a run differs from its own repetition (a clock, an address)
+    DIFFERENT,     // a part differs that each mode repeats: a fault
+    UNSTABLE,      // what differs changes from run to run (a clock, an address)
     NOT_COMPARED,  // a run had no room for its stack
 };
 
 // Runs the case through [run] (caches on or off) and compares; on a
 // difference both runs are repeated once to tell a fault from a program
-// that never gives the same output twice. [first] and [second] are the
-// outcomes with caches on and off.
+// that never gives the same output twice. The end of the run, the output,
+// the files and what was shown are weighed apart: a part that each mode
+// repeats and that differs between them is a fault, even when another part
+// changes from run to run. [first] and [second] are the outcomes with
+// caches on and off.
 Verdict run_differential(RunOutcome (*run)(bool caches, void* context), void* context, RunOutcome* first,
                          RunOutcome* second);
