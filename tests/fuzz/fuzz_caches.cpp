@@ -544,10 +544,29 @@ void frames(Random& r, Program* p, const std::string& k) {
     if (r.below(5) == 0) p->tail.push_back("PRINT #" + fp);
 }
 
+// Calls through a string variable whose text names another routine every
+// pass, one of them freed on the way: the same CALL line reaches each.
+void string_calls(Random& r, Program* p, const std::string& k) {
+    const std::string a = "ca" + k, b = "cb" + k, v = "cs" + k + "$";
+    p->head.push_back("DECLARE " + a + "(n : INT)");
+    p->head.push_back("DIM " + v + " : STRING");
+    p->loop.push_back(v + " = \"" + a + "\"");
+    p->loop.push_back("IF pass % 2 = 0 THEN " + v + " = \"" + (r.below(2) ? b : "SIDE") + "\"");
+    p->loop.push_back("CALL $" + v + ", pass");
+    if (r.below(3) == 0) when(r, &p->loop, "pass = " + std::to_string(p->passes), "FREE " + a);
+    p->after.push_back("SUB " + a);
+    p->after.push_back("  PRINT \"" + a + "\", n");
+    p->after.push_back("  RETURN");
+    p->after.push_back("SUB " + b);
+    p->after.push_back("  PRINT \"" + b + "\", pass");
+    p->after.push_back("  RETURN");
+}
+
 using Scene = void (*)(Random&, Program*, const std::string&);
 const Scene SCENES[] = {retyped, implicit,    pointers,   elements, moves,
                         relabelled, moved_label, side_calls, shadows, kinds, nested, removed_parameters,
-                        many_labels, hidden, expressions, expressions, name_kinds, constants, frames};
+                        many_labels, hidden, expressions, expressions, name_kinds, constants, frames,
+                        string_calls};
 
 std::string source_of(const Program& p, int depth) {
     std::string s;
