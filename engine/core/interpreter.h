@@ -8,12 +8,14 @@
 
 #include <cstdint>
 
+#include "core/caches.h"
 #include "core/constant_table.h"
 #include "core/error_codes.h"
 #include "core/statement.h"
 #include "core/text.h"
 #include "values/blocks.h"
 #include "values/results.h"
+#include "values/scopes.h"
 #include "values/streams.h"
 #include "values/types.h"
 
@@ -185,6 +187,12 @@ struct Interpreter {
     // changes: a cached lookup stamped with an older generation is never used.
     bool caches = true;
     uint64_t generation = 1;
+
+    // Calls: the parameter copies of running calls by call depth
+    // (values/scopes.h), and the labels jump and call targets were found as
+    // (core/caches.h).
+    ParameterFrames parameter_frames;
+    TargetCache targets;
 
     Operation handlers[HANDLER_SLOTS];
 };

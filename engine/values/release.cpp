@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/interpreter.h"
+#include "values/scopes.h"
 #include "values/symbols.h"
 
 namespace {
@@ -84,15 +85,16 @@ void release_variables(Interpreter* in, Variable* record, bool stop_at_scope_hea
                 v = before;
                 continue;
             }
-            if (!v->borrowed) std::free(v->data);
+            if (!v->borrowed && !frame_storage(v)) std::free(v->data);
             v->data = v->base = nullptr;
         }
         // A built-in record keeps its links: the walk back from a scope's
         // first local may pass DECIMAL_PREC, whose next already leads to the
         // restored scope.
+        // A call's copy stays in its frame for the next call at its depth.
         if (!v->builtin) {
             live_forget(&in->live_records, v);
-            std::free(v);
+            if (!v->call_copy) std::free(v);
         }
         v = before;
     }

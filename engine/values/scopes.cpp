@@ -1,6 +1,8 @@
 // The scopes of the variable chain: see values/scopes.h.
 #include "values/scopes.h"
 
+#include <cstdlib>
+
 #include "core/interpreter.h"
 
 Variable* current_scope(const Interpreter* in) { return in->decimal_prec.next; }
@@ -35,4 +37,57 @@ void scope_start_removed(Interpreter* in, const Variable* v, Variable* next) {
     if (in->decimal_prec.next == v) in->decimal_prec.next = next;
     for (PointerNode* n = in->scopes.first; n; n = n->next)
         if (n->value == v) n->value = next;
+}
+
+ParameterFrame* open_parameter_frame(Interpreter* in, uint32_t copies) {
+    ParameterFrames& frames = in->parameter_frames;
+    if (frames.depth >= frames.capacity) {
+        uint32_t capacity = frames.capacity ? frames.capacity * 2 : 8;
+        auto* grown = static_cast<ParameterFrame**>(std::realloc(frames.items, capacity * sizeof(ParameterFrame*)));
+        if (!grown) {
+            in->error_code = ERR_NO_MEMORY;
+            return nullptr;
+        }
+        for (uint32_t i = frames.capacity; i < capacity; ++i) grown[i] = nullptr;
+        frames.items = grown;
+        frames.capacity = capacity;
+    }
+    ParameterFrame*& frame = frames.items[frames.depth];
+    if (!frame) {
+        frame = static_cast<ParameterFrame*>(std::calloc(1, sizeof(ParameterFrame)));
+        if (!frame) {
+            in->error_code = ERR_NO_MEMORY;
+            return nullptr;
+        }
+    }
+    if (copies > frame->capacity) {
+        // No copy of this frame is in use: its call has not begun.
+        auto* grown = static_cast<CallCopy*>(std::realloc(frame->copies, copies * sizeof(CallCopy)));
+        if (!grown) {
+            in->error_code = ERR_NO_MEMORY;
+            return nullptr;
+        }
+        for (uint32_t i = frame->capacity; i < copies; ++i) grown[i].string = nullptr;
+        frame->copies = grown;
+        frame->capacity = copies;
+    }
+    ++frames.depth;
+    return frame;
+}
+
+void close_parameter_frame(Interpreter* in) {
+    if (in->parameter_frames.depth > 0) --in->parameter_frames.depth;
+}
+
+void release_parameter_frames(Interpreter* in) {
+    ParameterFrames& frames = in->parameter_frames;
+    for (uint32_t i = 0; i < frames.capacity; ++i) {
+        ParameterFrame* frame = frames.items[i];
+        if (!frame) continue;
+        for (uint32_t k = 0; k < frame->capacity; ++k) std::free(frame->copies[k].string);
+        std::free(frame->copies);
+        std::free(frame);
+    }
+    std::free(frames.items);
+    frames = ParameterFrames{};
 }
