@@ -18,14 +18,6 @@ constexpr size_t NAME_SIGNIFICANT = 30;
 
 inline char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The end of the name at [text] as lookup reads it: at the first blank or
-// tab, and no further than its significant length.
-inline size_t name_length(const char* text) {
-    size_t n = 0;
-    while (n < NAME_SIGNIFICANT && text[n] && text[n] != ' ' && text[n] != '\t') ++n;
-    return n;
-}
-
 // True when the record name [a] is the [len] characters at [text] (a name
 // already cut), without regard to case.
 inline bool same_name(const char* a, const char* text, size_t len) {
@@ -34,18 +26,34 @@ inline bool same_name(const char* a, const char* text, size_t len) {
     return a[len] == 0;
 }
 
-// A target text whose lookup depends on the chains alone: no designation,
-// member or index part.
-bool cacheable_target(const char* text) {
-    for (const char* p = text; *p; ++p)
-        if (*p == '#' || *p == '.' || *p == '[') return false;
-    return *text != 0;
+// The name a target text gives lookup, read once: its significant length
+// and its hash, which picks its entry of the target table. False for a text
+// whose lookup depends on more than the chains: a designation, a member or
+// an index part.
+struct TargetName {
+    size_t length;
+    uint32_t hash;
+};
+
+bool read_target_name(const char* text, TargetName* out) {
+    uint32_t h = 2166136261u;
+    size_t n = 0;
+    bool ended = false;
+    for (const char* p = text; *p; ++p) {
+        char c = *p;
+        if (c == '#' || c == '.' || c == '[') return false;
+        if (c == ' ' || c == '\t') ended = true;
+        if (ended || n == NAME_SIGNIFICANT) continue;
+        h = (h ^ static_cast<unsigned char>(upper(c))) * 16777619u;
+        ++n;
+    }
+    out->length = n;
+    out->hash = h;
+    return n != 0;
 }
 
-TargetEntry* target_entry(Interpreter* in, const char* text, size_t len) {
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < len; ++i) h = (h ^ static_cast<unsigned char>(upper(text[i]))) * 16777619u;
-    return &in->targets.entries[h & (TARGET_ENTRIES - 1)];
+TargetEntry* target_entry(Interpreter* in, const TargetName& name) {
+    return &in->targets.entries[name.hash & (TARGET_ENTRIES - 1)];
 }
 
 // True when [label] is a record of the current scope.
@@ -71,14 +79,13 @@ bool still_found(Interpreter* in, const TargetEntry& e) {
 
 // The label [text] names, from the caches: [slot] (null for a line decoded
 // for one run) and the target table. Null when neither knows it now.
-Variable* cached_target(Interpreter* in, const char* text, ArgSlot* slot) {
+Variable* cached_target(Interpreter* in, const char* text, const TargetName& name, ArgSlot* slot) {
     if (slot && slot->variable && slot->generation == in->generation && slot->variable->type == TYPE_LABEL_0)
         return slot->variable;
-    size_t len = name_length(text);
-    TargetEntry* e = target_entry(in, text, len);
+    TargetEntry* e = target_entry(in, name);
     if (!e->label || !still_found(in, *e)) return nullptr;
     // Compared once the label is known to be alive.
-    if (!same_name(e->label->name, text, len)) return nullptr;
+    if (!same_name(e->label->name, text, name.length)) return nullptr;
     e->generation = in->generation;
     if (slot) {
         slot->variable = e->label;
@@ -88,8 +95,8 @@ Variable* cached_target(Interpreter* in, const char* text, ArgSlot* slot) {
 }
 
 // Keeps [label], just found for [text] by a full lookup, in the caches.
-void keep_target(Interpreter* in, const char* text, ArgSlot* slot, Variable* label) {
-    TargetEntry* e = target_entry(in, text, name_length(text));
+void keep_target(Interpreter* in, const TargetName& name, ArgSlot* slot, Variable* label) {
+    TargetEntry* e = target_entry(in, name);
     e->label = label;
     e->id = label->id;
     e->generation = in->generation;
@@ -105,9 +112,10 @@ void keep_target(Interpreter* in, const char* text, ArgSlot* slot, Variable* lab
 // be null; without [may_cache] the lookup is made in full.
 Variable* find_label(Interpreter* in, const char* text, ArgSlot* slot, bool may_cache, Variable** other) {
     *other = nullptr;
-    bool cached = may_cache && in->caches && cacheable_target(text);
+    TargetName name;
+    bool cached = may_cache && in->caches && read_target_name(text, &name);
     if (cached) {
-        if (Variable* label = cached_target(in, text, slot)) return label;
+        if (Variable* label = cached_target(in, text, name, slot)) return label;
     }
     Variable* found = resolve_name(in, text, nullptr, false);
     if (!found) return nullptr;
@@ -115,7 +123,7 @@ Variable* find_label(Interpreter* in, const char* text, ArgSlot* slot, bool may_
         *other = found;
         return nullptr;
     }
-    if (cached && found->id.serial != 0) keep_target(in, text, slot, found);
+    if (cached && found->id.serial != 0) keep_target(in, name, slot, found);
     return found;
 }
 
@@ -398,9 +406,7 @@ void release_copies(Interpreter* in, ParameterFrame* frame) {
 bool make_copies(Interpreter* in, Variable* label, ParameterFrame* frame, Variable** first) {
     *first = nullptr;
     Variable* head = &frame->head;
-    std::memset(head, 0, sizeof *head);
-    head->no_release = 1;
-    head->call_copy = 1;
+    head->next = nullptr;
     Variable* last = head;
     uint32_t i = 0;
     for (const Variable* t = label->params ? label->params->next : nullptr; t; t = t->next, ++i) {

@@ -59,6 +59,9 @@ ParameterFrame* open_parameter_frame(Interpreter* in, uint32_t copies) {
             in->error_code = ERR_NO_MEMORY;
             return nullptr;
         }
+        // The head only links the copies; nothing else ever writes it.
+        frame->head.no_release = 1;
+        frame->head.call_copy = 1;
     }
     if (copies > frame->capacity) {
         // No copy of this frame is in use: its call has not begun.
