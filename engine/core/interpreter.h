@@ -137,7 +137,7 @@ struct Interpreter {
     // constants[FILE_STATUS_CONSTANT]).
     StreamTable streams;
 
-    PointerList scopes;              // the ScopeList: scopes saved by active calls
+    ScopeList scopes;                // scopes saved by active calls (values/scopes.h)
     NamedValueList named_values;
 
     char* program = nullptr;         // the ProgramText, owned by start-up

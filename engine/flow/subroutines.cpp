@@ -22,7 +22,7 @@ inline char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 
 // already cut), without regard to case.
 inline bool same_name(const char* a, const char* text, size_t len) {
     for (size_t i = 0; i < len; ++i)
-        if (a[i] == 0 || upper(a[i]) != upper(text[i])) return false;
+        if (a[i] != text[i] && (a[i] == 0 || upper(a[i]) != upper(text[i]))) return false;
     return a[len] == 0;
 }
 
@@ -35,20 +35,43 @@ struct TargetName {
     uint32_t hash;
 };
 
+// How read_target_name takes each character: part of the name, the end of
+// the name (a blank or tab: the rest is ignored), or the mark of a text that
+// is not cached.
+enum : unsigned char { NAME_CHARACTER = 0, NAME_END = 1, NOT_CACHED = 2 };
+
+struct CharacterKinds {
+    unsigned char kind[256] = {};
+    constexpr CharacterKinds() {
+        kind[static_cast<unsigned char>(' ')] = kind[static_cast<unsigned char>('\t')] = NAME_END;
+        kind[static_cast<unsigned char>('#')] = kind[static_cast<unsigned char>('.')] = NOT_CACHED;
+        kind[static_cast<unsigned char>('[')] = NOT_CACHED;
+    }
+};
+constexpr CharacterKinds character_kinds;
+
 bool read_target_name(const char* text, TargetName* out) {
-    uint32_t h = 2166136261u;
+    // Case folded by one bit: the hash only picks an entry, the name is
+    // compared in full before the entry is used.
+    uint32_t h = 0;
     size_t n = 0;
-    bool ended = false;
-    for (const char* p = text; *p; ++p) {
-        char c = *p;
-        if (c == '#' || c == '.' || c == '[') return false;
-        if (c == ' ' || c == '\t') ended = true;
-        if (ended || n == NAME_SIGNIFICANT) continue;
-        h = (h ^ static_cast<unsigned char>(upper(c))) * 16777619u;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    for (; *p; ++p) {
+        unsigned char kind = character_kinds.kind[*p];
+        if (kind == NAME_END) break;
+        if (kind == NOT_CACHED) return false;
+        h = h * 31 + (*p | 0x20u);
         ++n;
     }
+    for (; *p; ++p)
+        if (character_kinds.kind[*p] == NOT_CACHED) return false;
+    if (n > NAME_SIGNIFICANT) {
+        n = NAME_SIGNIFICANT;
+        h = 0;
+        for (size_t i = 0; i < n; ++i) h = h * 31 + (static_cast<unsigned char>(text[i]) | 0x20u);
+    }
     out->length = n;
-    out->hash = h;
+    out->hash = h ^ (h >> 7);
     return n != 0;
 }
 

@@ -42,6 +42,31 @@ struct ParameterFrames {
     uint32_t depth = 0;
 };
 
+// The ScopeList: the scopes saved by the active calls, the oldest first, in
+// an array kept from call to call (a call adds nothing to the heap once the
+// array has grown to its depth), freed by clear.
+struct ScopeList {
+    Variable** items = nullptr;
+    uint32_t head = 0;   // entries before it were taken from the head
+    uint32_t count = 0;  // entries from [head] on
+    uint32_t capacity = 0;
+
+    ScopeList() = default;
+    ~ScopeList() { clear(); }
+    ScopeList(const ScopeList&) = delete;
+    ScopeList& operator=(const ScopeList&) = delete;
+
+    // Appends [scope]. False when the array cannot grow.
+    bool add_tail(Variable* scope);
+    // Take the first or the last entry; null when there is none.
+    Variable* remove_head();
+    Variable* remove_tail();
+    Variable* first() const { return count ? items[head] : nullptr; }
+    Variable* last() const { return count ? items[head + count - 1] : nullptr; }
+    // Empties the list and frees the array.
+    void clear();
+};
+
 // The first record of the current scope; null when it is empty.
 Variable* current_scope(const Interpreter* in);
 
