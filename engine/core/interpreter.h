@@ -187,6 +187,8 @@ struct Interpreter {
     // changes: a cached lookup stamped with an older generation is never used.
     bool caches = true;
     uint64_t generation = 1;
+    KeptLine* kept_lines = nullptr;  // one per line of the LineTable, while the caches are on
+    KeptArena kept_arena;
 
     // Calls: the parameter copies of running calls by call depth
     // (values/scopes.h), and the labels jump and call targets were found as
