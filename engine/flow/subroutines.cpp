@@ -101,11 +101,9 @@ bool still_found(Interpreter* in, const TargetEntry& e) {
     return globals(in) != nullptr;
 }
 
-// The label [text] names, from the caches: [slot] (null for a line decoded
-// for one run) and the target table. Null when neither knows it now.
+// The label [text] names, from the target table, or null when it does not
+// know it now; [slot] (null for a line decoded for one run) is stamped.
 Variable* cached_target(Interpreter* in, const char* text, const TargetName& name, ArgSlot* slot) {
-    if (slot && slot->variable && slot->generation == in->generation && slot->variable->type == TYPE_LABEL_0)
-        return slot->variable;
     TargetEntry* e = target_entry(in, name);
     if (!e->label || !still_found(in, *e)) return nullptr;
     // Compared once the label is known to be alive.
@@ -136,8 +134,14 @@ void keep_target(Interpreter* in, const TargetName& name, ArgSlot* slot, Variabl
 // be null; without [may_cache] the lookup is made in full.
 Variable* find_label(Interpreter* in, const char* text, ArgSlot* slot, bool may_cache, Variable** other) {
     *other = nullptr;
+    bool cached = may_cache && in->caches;
+    // A slot is stamped only for a text that passed read_target_name, and
+    // its text never changes.
+    if (cached && slot && slot->variable && slot->generation == in->generation &&
+        slot->variable->type == TYPE_LABEL_0)
+        return slot->variable;
     TargetName name;
-    bool cached = may_cache && in->caches && read_target_name(text, &name);
+    cached = cached && read_target_name(text, &name);
     if (cached) {
         if (Variable* label = cached_target(in, text, name, slot)) return label;
     }
