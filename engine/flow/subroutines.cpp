@@ -27,6 +27,14 @@ inline bool same_name(const char* a, const char* text, size_t len) {
     return a[len] == 0;
 }
 
+// True when the record names [a] and [b] are equal without regard to case.
+inline bool equal_names(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        if (*a != *b && upper(*a) != upper(*b)) return false;
+        if (*a == 0) return true;
+    }
+}
+
 // The name a target text gives lookup, read once: its significant length
 // and its hash, which picks its entry of the target table. False for a text
 // whose lookup depends on more than the chains: a designation, a member or
@@ -82,7 +90,7 @@ TargetEntry* target_entry(Interpreter* in, const TargetName& name) {
 
 // True when [label] is a record of the current scope.
 bool in_current_scope(const Interpreter* in, const Variable* label) {
-    for (const Variable* r = current_scope(in); r; r = r->next)
+    for (const Variable* r = in->decimal_prec.next; r; r = r->next)
         if (r == label) return true;
     return false;
 }
@@ -95,10 +103,10 @@ bool still_found(Interpreter* in, const TargetEntry& e) {
         return false;
     if (in->scopes.count == 0) return true;
     const char* name = e.label->name;
-    size_t len = std::strlen(name);
-    for (const Variable* r = current_scope(in); r; r = r->next)
-        if (r->name[0] != 0 && upper(r->name[0]) == upper(name[0]) && same_name(r->name, name, len)) return r == e.label;
-    return globals(in) != nullptr;
+    const char first = upper(name[0]);
+    for (const Variable* r = in->decimal_prec.next; r; r = r->next)
+        if (upper(r->name[0]) == first && equal_names(r->name, name)) return r == e.label;
+    return in->scopes.first() != nullptr;
 }
 
 // The label [text] names, from the target table, or null when it does not
@@ -416,7 +424,7 @@ uint32_t copy_storage_bytes(const Variable* t) {
 
 // Releases the copies made so far in [frame] (the chain on its head).
 void release_copies(Interpreter* in, ParameterFrame* frame) {
-    if (frame->head.next) release_variables(in, &frame->head, false);
+    release_call_copies(in, frame->head.next);
     frame->head.next = nullptr;
 }
 
@@ -496,7 +504,6 @@ void end_call_scope(Interpreter* in, ParameterFrame* frame) {
     }
     if (last_copy) {
         frame->head.next = scope;
-        scope->prev = &frame->head;
         release_copies(in, frame);
     }
 }

@@ -99,3 +99,23 @@ void release_variables(Interpreter* in, Variable* record, bool stop_at_scope_hea
         v = before;
     }
 }
+
+void release_call_copies(Interpreter* in, Variable* first) {
+    if (!first) return;
+    symbols_changed(in);
+    for (Variable* v = first; v;) {
+        Variable* next = v->next;
+        // What a copy's storage refers to is its caller's (no_release): only
+        // the contents pass's bookkeeping of streams applies, as for any
+        // record released.
+        release_contents(in, v);
+        if (v->count != 0) {
+            if (v->indexed) v->data = v->base;
+            if (!v->borrowed && !frame_storage(v)) std::free(v->data);
+            v->data = v->base = nullptr;
+        }
+        live_forget(&in->live_records, v);
+        v->prev = v->next = nullptr;
+        v = next;
+    }
+}

@@ -97,6 +97,11 @@ ParameterFrame* open_parameter_frame(Interpreter* in, uint32_t copies);
 // The call at the top depth has ended: its frame is free again.
 void close_parameter_frame(Interpreter* in);
 
+// Releases the copies of a call that ends, from [first] along their chain:
+// as release_variables releases records (streams, storage, identity), but
+// the records and their frame storage stay with the frame.
+void release_call_copies(Interpreter* in, Variable* first);
+
 // Frees every frame; the run state is being released, and no call runs on.
 void release_parameter_frames(Interpreter* in);
 
