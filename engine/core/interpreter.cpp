@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "expressions/calls.h"
+#include "expressions/compiled.h"
 #include "expressions/evaluator.h"
 #include "functions/random.h"
 #include "platform/platform.h"
@@ -248,6 +249,8 @@ void Interpreter::release_run_state(const char* text) {
     }
 
     named_values.clear();
+    release_lookup_table(this);
+    release_compiled_expressions(this);
     symbols_changed(this);
     // Without its statements and lines the interpreter cannot run until it
     // is initialised again.

@@ -186,6 +186,12 @@ struct Interpreter {
     bool caches = true;
     uint64_t generation = 1;
 
+    // Expressions and lookups: the table of recent chain searches, made at
+    // the first lookup, and the list of every compiled expression the slots
+    // of kept lines point to; both freed with the run state (core/caches.h).
+    struct LookupTable* lookup_table = nullptr;
+    struct CompiledExpression* compiled_expressions = nullptr;
+
     Operation handlers[HANDLER_SLOTS];
 };
 

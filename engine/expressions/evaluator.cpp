@@ -17,110 +17,16 @@
 #include "core/scan.h"
 #include "expressions/calls.h"
 #include "expressions/conversions.h"
+#include "expressions/evaluation.h"
 #include "expressions/temporaries.h"
 #include "values/liveness.h"
 #include "values/results.h"
 #include "values/symbols.h"
 
-namespace {
-
-enum OperatorCode : uint8_t {
-    OP_COMMA, OP_OR, OP_AND, OP_EQ, OP_NE, OP_LT, OP_GT, OP_LE, OP_GE,
-    OP_ADD, OP_SUB, OP_MUL, OP_DIV, OP_MOD, OP_XOR, OP_POW,
-};
+namespace evaluation {
 
 // Indexed by OperatorCode: 0 separates results, 1 is the lowest level.
 constexpr uint8_t precedence[] = {0, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 4, 4, 4, 4, 5};
-
-enum OperandKind : uint8_t { OPERAND_NUMBER, OPERAND_STRING, OPERAND_NAME };
-
-// A string or name operand's text is [length] bytes at [text]: in the work
-// text, in a temporary, or in the level's pool. Name texts are terminated at
-// [length] only while they are being resolved.
-struct Operand {
-    uint8_t kind;
-    bool negated;
-    uint32_t length;
-    char* text;
-    double number;
-};
-
-struct Level {
-    Operand operands[LEVEL_OPERANDS];
-    uint8_t operators[LEVEL_OPERATORS];
-    int operand_count;
-    int operator_count;
-    unsigned char result_marker[LEVEL_OPERANDS];
-    unsigned char result_index[LEVEL_OPERANDS];
-    int result_count;
-    char* close;  // the ) that ended an inner level
-};
-
-// The text of the result slot being built by string operators.
-class SlotText {
-public:
-    SlotText() = default;
-    SlotText(const SlotText&) = delete;
-    SlotText& operator=(const SlotText&) = delete;
-    ~SlotText() {
-        if (text != block_) std::free(text);
-    }
-    bool assign(const char* source, uint32_t n) {
-        length = 0;
-        return append(source, n);
-    }
-    bool append(const char* source, uint32_t n) {
-        if (capacity - length < n) {
-            uint64_t wanted = static_cast<uint64_t>(length) + n + 256;
-            if (wanted > UINT32_MAX) return false;
-            char* grown = static_cast<char*>(std::malloc(static_cast<size_t>(wanted)));
-            if (!grown) return false;
-            std::memcpy(grown, text, length);
-            if (text != block_) std::free(text);
-            text = grown;
-            capacity = static_cast<uint32_t>(wanted);
-        }
-        std::memcpy(text + length, source, n);
-        length += n;
-        return true;
-    }
-    char* text = block_;
-    uint32_t length = 0;
-    uint32_t capacity = sizeof block_;
-
-private:
-    char block_[256];
-};
-
-struct Evaluation {
-    Interpreter* in;
-    bool failed = false;
-    bool stopped = false;
-    bool is_string = false;  // the value is a string, its text in SYSTEM_STRING0
-    double last_number = 0;
-    Statement* call_statement = nullptr;  // reused by the calls of this evaluation, one after another
-    ExpressionTemporaries temps;
-    TextPool<256> level_pool;             // copies of the running level's string operands
-    SlotText slot;
-    Level level;
-    char work[EXPRESSION_TEXT_SIZE];
-
-    explicit Evaluation(Interpreter* interpreter) : in(interpreter) {}
-    ~Evaluation() { free_statement(call_statement); }
-
-    bool fail(uint8_t code) {
-        if (!failed) in->error_code = code;
-        failed = true;
-        return false;
-    }
-    // A failure whose ErrorCode was set by someone else (1 when nobody did).
-    bool fail_passed_on() {
-        if (!in->error_code) in->error_code = ERR_MALFORMED;
-        failed = true;
-        return false;
-    }
-    bool out_of_memory() { return fail(ERR_NO_MEMORY); }
-};
 
 // The characters that end a name token outside square brackets.
 bool ends_name(unsigned char c) { return is_name_end_operator(c) || is_marker(c); }
@@ -307,35 +213,38 @@ bool run_call(Evaluation& ev, Statement* st, Operand& op) {
 
 // Reads a number starting at [p] into [op]; returns the byte after it, or
 // null when the literal does not fit (ErrorCode 1).
-char* read_number(Evaluation& ev, char* p, Operand& op) {
-    op.kind = OPERAND_NUMBER;
+char* scan_number(char* p, double* number) {
     char* digits_end = p;
     while (is_digit(static_cast<unsigned char>(*digits_end))) ++digits_end;
     if (*p == '.' || *digits_end == '.') {
         char* end = nullptr;
-        op.number = std::strtod(p, &end);
+        *number = std::strtod(p, &end);
         return end > p ? end : p + 1;
     }
     const char* end = nullptr;
     if (*p == '&') {
         if (!p[1]) {
-            op.number = 0;
+            *number = 0;
             return p + 1;
         }
-        op.number = read_hex32(p + 2, &end);
+        *number = read_hex32(p + 2, &end);
         return const_cast<char*>(end);
     }
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-        op.number = read_hex32(p + 2, &end);
+        *number = read_hex32(p + 2, &end);
         return const_cast<char*>(end);
     }
     int64_t value = 0;
-    if (!read_decimal64(p, &value, &end)) {
-        ev.fail(ERR_MALFORMED);
-        return nullptr;
-    }
-    op.number = static_cast<double>(value);
+    if (!read_decimal64(p, &value, &end)) return nullptr;
+    *number = static_cast<double>(value);
     return const_cast<char*>(end);
+}
+
+char* read_number(Evaluation& ev, char* p, Operand& op) {
+    op.kind = OPERAND_NUMBER;
+    char* end = scan_number(p, &op.number);
+    if (!end) ev.fail(ERR_MALFORMED);
+    return end;
 }
 
 // Reads a name token at [p]: an unresolved name operand, or, when marker
@@ -381,7 +290,7 @@ char* read_name(Evaluation& ev, char* p, Operand& op) {
 // Reads an operator at [p] (an operand was read last). Returns the byte
 // after it, or null for punctuation that is no operator and for anything
 // else standing where an operator belongs (ErrorCode 1).
-char* read_operator(Evaluation& ev, char* p, uint8_t* code) {
+char* scan_operator(char* p, uint8_t* code) {
     switch (*p) {
         case ',': *code = OP_COMMA; break;
         case '|':
@@ -423,11 +332,15 @@ char* read_operator(Evaluation& ev, char* p, uint8_t* code) {
         case '/': *code = OP_DIV; break;
         case '%': *code = OP_MOD; break;
         case '^': *code = OP_POW; break;
-        default:
-            ev.fail(ERR_MALFORMED);
-            return nullptr;
+        default: return nullptr;
     }
     return p + 1;
+}
+
+char* read_operator(Evaluation& ev, char* p, uint8_t* code) {
+    char* next = scan_operator(p, code);
+    if (!next) ev.fail(ERR_MALFORMED);
+    return next;
 }
 
 // Reads the level starting at [p] (at its ( when [inner]) into ev.level.
@@ -755,14 +668,12 @@ double resolve_final_name(Evaluation& ev) {
 }
 
 double evaluate(Evaluation& ev, const char* text, bool* stopped) {
-    Interpreter* in = ev.in;
     size_t length = std::strlen(text);
     if (length >= sizeof ev.work) {
         ev.fail(ERR_MALFORMED);
         return 0;
     }
     std::memcpy(ev.work, text, length + 1);
-    Level& lv = ev.level;
     for (;;) {
         char* open = find_last_unquoted(ev.work, '(');
         if (!read_level(ev, open ? open : ev.work, open != nullptr) || !evaluate_level(ev)) {
@@ -773,6 +684,12 @@ double evaluate(Evaluation& ev, const char* text, bool* stopped) {
         write_back(ev, open);
         ev.level_pool.reset();
     }
+    return finish(ev, stopped);
+}
+
+double finish(Evaluation& ev, bool* stopped) {
+    Interpreter* in = ev.in;
+    Level& lv = ev.level;
     if (!lv.result_count) {
         ev.fail(ERR_MALFORMED);  // an empty expression has no value
         return 0;
@@ -793,7 +710,9 @@ double evaluate(Evaluation& ev, const char* text, bool* stopped) {
     return ev.last_number;
 }
 
-}  // namespace
+}  // namespace evaluation
+
+using namespace evaluation;
 
 ResultValue evaluate_expression(Interpreter* in, const char* text, bool* stopped) {
     if (stopped) *stopped = false;

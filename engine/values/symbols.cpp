@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/characters.h"
+#include "core/caches.h"
 #include "core/interpreter.h"
 #include "core/scan.h"
 #include "values/liveness.h"
@@ -49,6 +50,38 @@ Variable* find_in_chain(Variable* start, const char* name, size_t len) {
         if ((c == upper || c == lower) && r->name[cut] == 0 && name_matches(r->name, name, len)) return r;
     }
     return nullptr;
+}
+
+// The upper-case significant characters of a name, mixed with the chain,
+// select the lookup table entry.
+uint32_t lookup_slot(const Variable* chain, const char* name, size_t cut) {
+    uint32_t h = 2166136261u ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(chain) >> 3);
+    for (size_t i = 0; i < cut; ++i) h = (h ^ static_cast<unsigned char>(ascii_upper(name[i]))) * 16777619u;
+    return (h ^ (h >> 15)) & (LOOKUP_ENTRIES - 1);
+}
+
+// find_in_chain through the lookup table (core/caches.h): a search is taken
+// from its entry while the generation it was made at still holds.
+Variable* find_cached(Interpreter* in, Variable* start, const char* name, size_t len) {
+    if (!in->caches || len == 0) return find_in_chain(start, name, len);
+    if (!in->lookup_table) {
+        in->lookup_table = static_cast<LookupTable*>(std::calloc(1, sizeof(LookupTable)));
+        if (!in->lookup_table) return find_in_chain(start, name, len);
+    }
+    size_t cut = len > NAME_SIGNIFICANT ? NAME_SIGNIFICANT : len;
+    LookupEntry& e = in->lookup_table->entries[lookup_slot(start, name, cut)];
+    if (e.generation == in->generation && e.chain == start && e.length == cut) {
+        size_t i = 0;
+        while (i < cut && e.name[i] == ascii_upper(name[i])) ++i;
+        if (i == cut) return e.found;
+    }
+    Variable* found = find_in_chain(start, name, len);
+    e.generation = in->generation;
+    e.chain = start;
+    e.found = found;
+    e.length = static_cast<uint32_t>(cut);
+    for (size_t i = 0; i < cut; ++i) e.name[i] = ascii_upper(name[i]);
+    return found;
 }
 
 // Bytes per storage unit as laid out in memory. Handle types without an
@@ -256,8 +289,8 @@ Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool 
     const char* name_limit = open ? open : part_end;
     while (name_end < name_limit && !is_blank(*name_end)) ++name_end;
 
-    Variable* found = find_in_chain(chain ? chain : &in->system_stdout, name,
-                                    static_cast<size_t>(name_end - name));
+    Variable* found = find_cached(in, chain ? chain : &in->system_stdout, name,
+                                  static_cast<size_t>(name_end - name));
     // A parameter whose variable was removed has no storage left to use.
     if (found && found->borrowed && !storage_alive(in, found)) {
         in->error_code = ERR_UNKNOWN_NAME;
@@ -506,4 +539,9 @@ Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool 
 void view_whole(Variable* v) {
     if (v->indexed && v->base) v->data = v->base;
     if (v->type == TYPE_STRING && v->stride == 1 && v->dims[0] > 0) v->view = v->dims[0];
+}
+
+void release_lookup_table(Interpreter* in) {
+    std::free(in->lookup_table);
+    in->lookup_table = nullptr;
 }

@@ -39,3 +39,6 @@ void view_whole(Variable* v);
 // the first record with no_release (found from the end), which stays with
 // everything before it.
 void release_variables(Interpreter* in, Variable* record, bool stop_at_scope_head);
+
+// Frees the table of recent chain searches (core/caches.h).
+void release_lookup_table(Interpreter* in);

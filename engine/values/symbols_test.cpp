@@ -12,6 +12,7 @@
 #include "support/program.h"
 #include "values/declarations.h"
 #include "values/results.h"
+#include "values/scopes.h"
 
 namespace {
 
@@ -335,11 +336,11 @@ struct Call {
     Variable* saved;
     explicit Call(Interpreter& i) : in(i), saved(i.decimal_prec.next) {
         EXPECT_TRUE(in.scopes.add_tail(saved));
-        in.decimal_prec.next = nullptr;
+        make_current(&in, nullptr);
     }
     ~Call() {
         Variable* locals = in.decimal_prec.next;
-        in.decimal_prec.next = static_cast<Variable*>(in.scopes.remove_tail());
+        make_current(&in, static_cast<Variable*>(in.scopes.remove_tail()));
         release_variables(&in, locals, false);
     }
 };
@@ -494,3 +495,66 @@ TEST_F(Symbols, TeardownClosesAndFreesOnlyWhatTheEngineObtained) {
 }
 
 }  // namespace
+
+// The same lookups with the table of chain searches and without it, over a
+// chain far longer than the table, between creations, releases and scope
+// changes: every lookup must give the same record, or the same failure.
+TEST(SymbolLookupTable, FindsWhatTheWalkFinds) {
+    QuietInterpreter cached, walked;
+    walked.caches = false;
+    ASSERT_TRUE(cached.initialize());
+    ASSERT_TRUE(walked.initialize());
+    std::vector<std::string> looked;
+    auto both = [&](auto&& step) {
+        step(cached);
+        step(walked);
+    };
+    // Found as: the name of the record, or the ErrorCode of the failure.
+    auto found_as = [](Interpreter& in, const std::string& text) {
+        in.error_code = ERR_NONE;
+        Variable* v = resolve_name(&in, text.c_str(), nullptr, false);
+        return v ? std::string(v->name) : "error " + std::to_string(in.error_code);
+    };
+    auto check = [&](const char* when) {
+        for (const std::string& text : looked)
+            EXPECT_EQ(found_as(cached, text), found_as(walked, text)) << text << " " << when;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = "v" + std::to_string(i);
+        both([&](Interpreter& in) { ASSERT_NE(create_variable(&in, name.c_str(), TYPE_INT, 1, nullptr), nullptr); });
+        if (i % 97 == 0) looked.push_back(i % 2 ? name : "V" + name.substr(1));
+    }
+    // Names that differ only past the thirtieth character are one name.
+    std::string long_name(30, 'q');
+    both([&](Interpreter& in) { create_variable(&in, (long_name + "a").c_str(), TYPE_INT, 1, nullptr); });
+    for (const char* extra : {"qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqzz", "qqqqqqqqqqqqqqqqqqqqqqqqqqqqq", "absent",
+                              "v3000", "DECIMAL_PREC", "system_stdout0", "SYSTEM_STDIN0"})
+        looked.push_back(extra);
+    check("after creation");
+    check("looked up again");
+    both([&](Interpreter& in) { create_variable(&in, "absent", TYPE_INT, 1, nullptr); });
+    check("after a name that was absent is created");
+    // A scope switch hides every global behind the empty scope of a call
+    // only for creation; lookups fall back to the globals.
+    both([&](Interpreter& in) {
+        ASSERT_TRUE(enter_scope(&in));
+        make_current(&in, nullptr);
+        create_variable(&in, "v97", TYPE_DOUBLE, 1, nullptr);
+    });
+    check("inside a call with a local hiding a global");
+    EXPECT_EQ(cached.error_code, ERR_NONE);
+    both([&](Interpreter& in) {
+        Variable* locals = leave_scope(&in);
+        release_variables(&in, locals, false);
+    });
+    check("after the call");
+    // Releasing the globals behind the first hundred.
+    both([&](Interpreter& in) {
+        Variable* v = resolve_name(&in, "v100", nullptr, false);
+        ASSERT_NE(v, nullptr);
+        v->prev->next = nullptr;
+        v->prev = nullptr;
+        release_variables(&in, v, false);
+    });
+    check("after a release");
+}
