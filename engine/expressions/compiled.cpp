@@ -75,7 +75,7 @@ struct CompiledLevel {
 // [text_size] bytes of texts.
 struct CompiledExpression {
     CompiledExpression* next;  // the run's list of compiled forms
-    const char* source;        // the argument text it was compiled from, when kept in a slot
+    uint32_t source;           // offset in [texts] of the text it was compiled from
     uint32_t level_count;
     uint32_t pair_count;
     uint32_t text_size;
@@ -96,7 +96,7 @@ struct Compiler {
     CompiledLevel levels[COMPILED_LEVELS];
     PairRef pairs[EXPRESSION_TEXT_SIZE / 2];
     uint32_t pair_count;
-    char texts[2 * EXPRESSION_TEXT_SIZE + 2 * LEVEL_OPERANDS * COMPILED_LEVELS];
+    char texts[3 * EXPRESSION_TEXT_SIZE + 2 * LEVEL_OPERANDS * COMPILED_LEVELS];
     uint32_t text_used;
 
     // Keeps [n] bytes of [text], terminated; its offset in [at].
@@ -261,6 +261,8 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     for (size_t i = 0; i < length; ++i) c.ref_level[i] = -1;
     c.pair_count = 0;
     c.text_used = 0;
+    uint32_t source = 0;
+    if (!c.keep(text, static_cast<uint32_t>(length), &source)) return nullptr;
     int count = 0;
     for (;; ++count) {
         if (count == COMPILED_LEVELS) return nullptr;
@@ -281,7 +283,7 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     if (!block) return nullptr;
     CompiledExpression* ce = reinterpret_cast<CompiledExpression*>(block);
     ce->next = nullptr;
-    ce->source = nullptr;
+    ce->source = source;
     ce->level_count = static_cast<uint32_t>(count);
     ce->pair_count = c.pair_count;
     ce->text_size = c.text_used;
@@ -440,7 +442,6 @@ ResultValue evaluate_argument(Interpreter* in, Statement* st, int index, const c
         if (!slot.compiled) {
             CompiledExpression* ce = compile_expression(text);
             if (ce) {
-                ce->source = text;
                 ce->next = in->compiled_expressions;
                 in->compiled_expressions = ce;
             }
@@ -448,7 +449,8 @@ ResultValue evaluate_argument(Interpreter* in, Statement* st, int index, const c
         }
         const CompiledExpression* ce = static_cast<const CompiledExpression*>(slot.compiled);
         // A slot serves the text it was compiled from and no other.
-        if (ce != &declined && ce->source == text) return evaluate_compiled(in, ce, stopped);
+        if (ce != &declined && std::strcmp(ce->texts + ce->source, text) == 0)
+            return evaluate_compiled(in, ce, stopped);
     }
     return evaluate_expression(in, text, stopped);
 }
