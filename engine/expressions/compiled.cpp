@@ -436,23 +436,27 @@ ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, boo
     return ResultValue{!ev.failed, ev.is_string, number};
 }
 
-ResultValue evaluate_argument(Interpreter* in, Statement* st, int index, const char* text, bool* stopped) {
-    if (in->caches && st->slots && index >= 0 && index < STATEMENT_ARGS) {
-        ArgSlot& slot = st->slots[index];
-        if (!slot.compiled) {
+ResultValue evaluate_in_slot(Interpreter* in, ArgSlot* slot, const char* text, bool* stopped) {
+    if (in->caches && slot) {
+        if (!slot->compiled) {
             CompiledExpression* ce = compile_expression(text);
             if (ce) {
                 ce->next = in->compiled_expressions;
                 in->compiled_expressions = ce;
             }
-            slot.compiled = ce ? ce : &declined;
+            slot->compiled = ce ? ce : &declined;
         }
-        const CompiledExpression* ce = static_cast<const CompiledExpression*>(slot.compiled);
+        const CompiledExpression* ce = static_cast<const CompiledExpression*>(slot->compiled);
         // A slot serves the text it was compiled from and no other.
         if (ce != &declined && std::strcmp(ce->texts + ce->source, text) == 0)
             return evaluate_compiled(in, ce, stopped);
     }
     return evaluate_expression(in, text, stopped);
+}
+
+ResultValue evaluate_argument(Interpreter* in, Statement* st, int index, const char* text, bool* stopped) {
+    ArgSlot* slot = st->slots && index >= 0 && index < STATEMENT_ARGS ? &st->slots[index] : nullptr;
+    return evaluate_in_slot(in, slot, text, stopped);
 }
 
 void release_compiled_expressions(Interpreter* in) {

@@ -21,6 +21,12 @@ void free_compiled(CompiledExpression* ce);
 // Evaluates [ce] as evaluate_expression evaluates the text it came from.
 ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, bool* stopped = nullptr);
 
+// Evaluates [text] as evaluate_expression does, through the compiled form
+// kept in [slot] when there is a slot and the caches are on: compiled at the
+// first evaluation, a decline remembered. A slot holds the form of one text:
+// another text given with it is evaluated as text.
+ResultValue evaluate_in_slot(Interpreter* in, struct ArgSlot* slot, const char* text, bool* stopped);
+
 // Evaluates [text], argument [index] of [st], as evaluate_expression does:
 // through the argument's compiled form when the statement keeps slots and
 // the caches are on (compiling it at its first evaluation, and remembering
