@@ -141,3 +141,13 @@ struct LookupEntry {
 struct LookupTable {
     LookupEntry entries[LOOKUP_ENTRIES];
 };
+
+// - Name sites (values/symbols.cpp resolve_at_site): an ArgSlot's [variable]
+//   and [generation] for a name argument (fetched by name, an assignment's
+//   target, a FOR or NEXT counter), and the same pair inside a compiled
+//   expression for each of its names. Only a plain name found by that name
+//   is kept, never a parameter borrowing another record's storage; a site
+//   is used only while the generation it was stamped with holds, and every
+//   use repeats what a lookup does to the record (a string's view opened,
+//   an indexed record on its first element). A record without storage
+//   fails as a lookup does: such a use goes the whole way.

@@ -294,7 +294,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     std::memcpy(name, start, length);
     name[length] = 0;
 
-    Variable* target = resolve_name(in, name, nullptr, true);
+    Variable* target = resolve_at_site(in, name, st->slots ? &st->slots[0] : nullptr, true);
     if (!target) {
         uint8_t code = in->error_code ? in->error_code : static_cast<uint8_t>(ERR_UNKNOWN_NAME);
         // A designation (#p) names no variable that could be created.

@@ -53,6 +53,7 @@ struct CompiledOperand {
     uint32_t text;    // offset of the terminated text in the expression's texts
     uint32_t length;  // bytes of it
     double number;
+    ArgSlot site;     // C_NAME: where its lookup is kept
 };
 
 // What one marker pair stands for: result [slot] of level [level], or the
@@ -329,6 +330,8 @@ bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResul
             op.kind = co.kind == C_STRING ? OPERAND_STRING : OPERAND_NAME;
             op.text = text;
             op.length = co.length;
+            // The compiled form is the run's own memory; only its sites change.
+            if (co.kind == C_NAME) op.site = const_cast<ArgSlot*>(&co.site);
             return true;
         case C_CONSTANT: {
             uint32_t value = 0;

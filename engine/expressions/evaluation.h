@@ -31,6 +31,7 @@ struct Operand {
     uint32_t length;
     char* text;
     double number;
+    struct ArgSlot* site;  // a compiled name's lookup site, or null
 };
 
 struct Level {

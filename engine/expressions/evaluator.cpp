@@ -151,7 +151,7 @@ char* expand_markers(Evaluation& ev, const char* text, uint32_t length, uint32_t
 bool resolve_operand(Evaluation& ev, Operand& op) {
     char saved = op.text[op.length];
     op.text[op.length] = 0;
-    Variable* v = resolve_name(ev.in, op.text, nullptr, true);
+    Variable* v = op.site ? resolve_at_site(ev.in, op.text, op.site, true) : resolve_name(ev.in, op.text, nullptr, true);
     op.text[op.length] = saved;
     if (!v) return ev.fail_passed_on();
     return variable_operand(ev, v, op);

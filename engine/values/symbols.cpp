@@ -541,6 +541,38 @@ void view_whole(Variable* v) {
     if (v->type == TYPE_STRING && v->stride == 1 && v->dims[0] > 0) v->view = v->dims[0];
 }
 
+namespace {
+
+// A name a site may keep its record for: a plain name, with no index, no
+// member, no designation and no blank, found by that name (not the result
+// of a call it ran), and a record whose storage is its own.
+bool keepable(const char* text, const Variable* v) {
+    if (v->borrowed) return false;
+    size_t length = 0;
+    for (; text[length]; ++length) {
+        char c = text[length];
+        if (c == '[' || c == '.' || c == '#' || is_blank(c)) return false;
+    }
+    return name_matches(v->name, text, length);
+}
+
+}  // namespace
+
+Variable* resolve_at_site(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
+    if (!site || !in->caches) return resolve_name(in, text, nullptr, allow_call);
+    Variable* v = site->variable;
+    if (v && site->generation == in->generation && (v->data || v->type == TYPE_LABEL_0)) {
+        position(in, v, nullptr, nullptr);
+        return v;
+    }
+    uint64_t before = in->generation;
+    v = resolve_name(in, text, nullptr, allow_call);
+    bool keep = v && in->generation == before && keepable(text, v);
+    site->variable = keep ? v : nullptr;
+    site->generation = keep ? before : 0;
+    return v;
+}
+
 void release_lookup_table(Interpreter* in) {
     std::free(in->lookup_table);
     in->lookup_table = nullptr;
