@@ -199,8 +199,16 @@ TEST_F(Fetch, ExpressionArgumentsKeepTheirCompiledFormInTheirSlot) {
     EXPECT_EQ(v.double_value, 21);
     EXPECT_EQ(slots[0].compiled, compiled);
     EXPECT_EQ(in.compiled_expressions, slots[1].compiled);
-    // Another text in a slot made for the first: the new text's value.
-    ASSERT_NE(fetch_with_slots("d - 1", 0), nullptr);
+    // Another text, elsewhere, with the slot made for the first: the new
+    // text's value.
+    Statement* other = allocate_statement();
+    ASSERT_NE(other, nullptr);
+    std::string other_line = "\xFF\xE0\xE0 d - 1";
+    ASSERT_TRUE(decode_statement(&in, other, other_line.data()));
+    other->slots = slots;
+    in.error_code = ERR_NONE;
+    ASSERT_NE(fetch_arg(&in, &v, other, 0, FETCH_ANY), nullptr);
+    free_statement(other);
     EXPECT_EQ(v.double_value, 9);
     EXPECT_EQ(slots[0].compiled, compiled);
 

@@ -22,6 +22,7 @@
 #include "expressions/evaluation.h"
 #include "expressions/evaluator.h"
 #include "expressions/temporaries.h"
+#include "values/symbols.h"
 
 using namespace evaluation;
 
@@ -80,6 +81,8 @@ struct CompiledExpression {
     uint32_t level_count;
     uint32_t pair_count;
     uint32_t text_size;
+    const char* text_at;       // where the text was when it was compiled
+    bool arithmetic;           // one level of numbers and names joined by operators, no list
     CompiledLevel* levels;
     PairRef* pairs;
     char* texts;
@@ -255,6 +258,18 @@ void write_pairs(Compiler& c, int level, char* open, char* close) {
     for (; p <= close; ++p) *p = ' ';
 }
 
+// A level of numbers and names joined by operators, with no list: all its
+// names are resolved before anything else happens and, when they all give
+// numbers, the operators decide its one value.
+bool is_arithmetic(const CompiledLevel& lv) {
+    if (!lv.operator_count) return false;
+    for (int k = 0; k < lv.operator_count; ++k)
+        if (lv.operators[k] == OP_COMMA) return false;
+    for (int k = 0; k < lv.operand_count; ++k)
+        if (lv.operands[k].kind != C_NUMBER && lv.operands[k].kind != C_NAME) return false;
+    return true;
+}
+
 CompiledExpression* compile(Compiler& c, const char* text) {
     size_t length = std::strlen(text);
     if (length >= sizeof c.work) return nullptr;
@@ -285,6 +300,8 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     CompiledExpression* ce = reinterpret_cast<CompiledExpression*>(block);
     ce->next = nullptr;
     ce->source = source;
+    ce->text_at = text;
+    ce->arithmetic = count == 1 && is_arithmetic(c.levels[0]);
     ce->level_count = static_cast<uint32_t>(count);
     ce->pair_count = c.pair_count;
     ce->text_size = c.text_used;
@@ -388,7 +405,63 @@ bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResul
     }
 }
 
+// An arithmetic expression (is_arithmetic) as evaluate_level evaluates it:
+// its names resolved left to right, then negation, then the operators. The
+// first name that gives a string hands the level, the names after it still
+// unresolved, to evaluate_level.
+double run_arithmetic(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
+    const CompiledLevel& cl = ce->levels[0];
+    Level& lv = ev.level;
+    lv.operand_count = cl.operand_count;
+    lv.operator_count = cl.operator_count;
+    lv.result_count = 0;
+    lv.close = nullptr;
+    std::memcpy(lv.operators, cl.operators, cl.operator_count);
+    bool numbers = true;
+    for (int k = 0; k < cl.operand_count; ++k) {
+        const CompiledOperand& co = cl.operands[k];
+        Operand& op = lv.operands[k];
+        op.negated = co.negated;
+        op.site = nullptr;
+        if (co.kind == C_NUMBER) {
+            op.kind = OPERAND_NUMBER;
+            op.number = co.number;
+            continue;
+        }
+        char* text = ce->texts + co.text;
+        ArgSlot* site = const_cast<ArgSlot*>(&co.site);
+        if (!numbers) {
+            op.kind = OPERAND_NAME;
+            op.text = text;
+            op.length = co.length;
+            op.site = site;
+            continue;
+        }
+        Variable* v = resolve_at_site(ev.in, text, site, true);
+        if (!v || !variable_operand(ev, v, op)) {
+            if (!v) ev.fail_passed_on();
+            if (stopped) *stopped = ev.stopped;
+            return 0;
+        }
+        numbers = op.kind == OPERAND_NUMBER;
+    }
+    if (!numbers) {
+        if (!evaluate_level(ev)) {
+            if (stopped) *stopped = ev.stopped;
+            return 0;
+        }
+        return finish(ev, stopped);
+    }
+    for (int k = 0; k < cl.operand_count; ++k)
+        if (lv.operands[k].negated) lv.operands[k].number = -lv.operands[k].number;
+    int k = 0;
+    double value = climb(ev, k, lv.operands[0].number, 1);
+    if (ev.failed || !commit_number(ev, value)) return 0;
+    return value;
+}
+
 double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
+    if (ce->arithmetic) return run_arithmetic(ev, ce, stopped);
     LevelResults r;
     uint32_t last = ce->level_count - 1;
     for (uint32_t l = 0;; ++l) {
@@ -451,7 +524,7 @@ ResultValue evaluate_in_slot(Interpreter* in, ArgSlot* slot, const char* text, b
         }
         const CompiledExpression* ce = static_cast<const CompiledExpression*>(slot->compiled);
         // A slot serves the text it was compiled from and no other.
-        if (ce != &declined && std::strcmp(ce->texts + ce->source, text) == 0)
+        if (ce != &declined && (ce->text_at == text || std::strcmp(ce->texts + ce->source, text) == 0))
             return evaluate_compiled(in, ce, stopped);
     }
     return evaluate_expression(in, text, stopped);

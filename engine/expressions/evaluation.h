@@ -132,6 +132,17 @@ Statement* call_statement(Evaluation& ev);
 // Runs [st], already built, and makes its picked-up value the operand [op].
 bool run_call(Evaluation& ev, Statement* st, Operand& op);
 
+// Stores [value] as the level's next result, a numeric temporary.
+bool commit_number(Evaluation& ev, double value);
+
+// Makes variable [v] the value of [op] by the evaluator's rule.
+bool variable_operand(Evaluation& ev, Variable* v, Operand& op);
+
+// Applies the operators of ev.level from [k] on to [left] while they bind at
+// least as tightly as [min_level]; [k] ends at the operand before the
+// operator that stopped it.
+double climb(Evaluation& ev, int& k, double left, int min_level);
+
 // Evaluates ev.level: resolves names next to operators, applies negation,
 // evaluates each comma-separated slot and stores the results as temporaries.
 bool evaluate_level(Evaluation& ev);

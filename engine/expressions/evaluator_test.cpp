@@ -418,6 +418,11 @@ TEST_F(Evaluator, CallResultsBecomeOperands) {
     const std::string sum = token(TEST_FUNCTION_CODE);
     const Case cases[] = {
         {sum + "(2, 2.5) * 2", 9, nullptr, 0},
+        // A bare token among operators runs as a call when its name is read.
+        {sum + " * 2", 14, nullptr, 0},
+        {"-" + sum + " + x", -4, nullptr, 0},
+        {"x + " + sum + " + s1", 0, nullptr, ERR_MALFORMED},
+        {"s1 + " + sum, 0, nullptr, ERR_MALFORMED},
         {sum + "() + 1", 8, nullptr, 0},
         {sum, 7, nullptr, 0},
         {sum + "(\"a\", \"b\") + \"c\"", 0, "abc", 0},
