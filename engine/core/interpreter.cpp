@@ -57,7 +57,7 @@ Interpreter::Interpreter() {
 
 Interpreter::~Interpreter() {
     release_run_state(nullptr);
-    for (StatementPool* pool : {&embedded, &call_bodies}) {
+    for (StatementPool* pool : {&embedded, &call_bodies, &expression_calls}) {
         for (uint32_t i = 0; i < pool->capacity; ++i) free_statement(pool->items[i]);
         std::free(pool->items);
     }

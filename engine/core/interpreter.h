@@ -194,6 +194,9 @@ struct Interpreter {
     // of kept lines point to; both freed with the run state (core/caches.h).
     struct LookupTable* lookup_table = nullptr;
     struct CompiledExpression* compiled_expressions = nullptr;
+    // The statements calls inside expressions are built into, one per
+    // evaluation that makes calls, by nesting depth (kept like [embedded]).
+    StatementPool expression_calls;
 
     Operation handlers[HANDLER_SLOTS];
 };

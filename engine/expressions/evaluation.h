@@ -88,6 +88,7 @@ struct Evaluation {
     bool is_string = false;  // the value is a string, its text in SYSTEM_STRING0
     double last_number = 0;
     Statement* call_statement = nullptr;  // reused by the calls of this evaluation, one after another
+    bool pooled = false;                  // [call_statement] is the interpreter's, at this depth
     ExpressionTemporaries temps;
     TextPool<256> level_pool;             // copies of the running level's string operands
     SlotText slot;
@@ -95,7 +96,10 @@ struct Evaluation {
     char work[EXPRESSION_TEXT_SIZE];
 
     explicit Evaluation(Interpreter* interpreter) : in(interpreter) {}
-    ~Evaluation() { free_statement(call_statement); }
+    ~Evaluation() {
+        if (pooled) --in->expression_calls.depth;
+        else free_statement(call_statement);
+    }
 
     bool fail(uint8_t code) {
         if (!failed) in->error_code = code;

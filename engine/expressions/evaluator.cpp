@@ -188,7 +188,20 @@ bool take_call_result(Evaluation& ev, Statement* st, bool ran, Operand& op) {
 }
 
 Statement* call_statement(Evaluation& ev) {
-    if (!ev.call_statement) ev.call_statement = new_statement(ev.in);
+    if (!ev.call_statement) {
+        // The statement of this depth, kept for the next evaluation that
+        // calls: a call allocates nothing once the depth has been reached.
+        Interpreter* in = ev.in;
+        uint8_t earlier = in->error_code;
+        ev.call_statement = pool_statement(in, &in->expression_calls);
+        in->error_code = earlier;
+        if (ev.call_statement) {
+            ev.pooled = true;
+            ++in->expression_calls.depth;
+        } else {
+            ev.call_statement = new_statement(in);
+        }
+    }
     if (!ev.call_statement) {
         // The run state is gone; end the run as if stopped.
         ev.stopped = true;
