@@ -151,3 +151,19 @@ struct LookupTable {
 //   use repeats what a lookup does to the record (a string's view opened,
 //   an indexed record on its first element). A record without storage
 //   fails as a lookup does: such a use goes the whole way.
+
+// - ChainIndex (values/symbols.cpp): the names of the current scope's chain
+//   (the one a new variable joins) in a hash table, and its last record, so
+//   that a creation neither walks the chain for a duplicate nor for its end.
+//   It holds while the generation is the one it was stamped with; a
+//   creation in that chain adds its record and stamps it again, anything
+//   else that moves the generation leaves it stale, and the next creation
+//   builds it again from the chain. Its size follows the records of the
+//   chain; freed with the run state.
+struct ChainIndex {
+    uint64_t generation;  // valid while the interpreter's generation is this
+    Variable* last;       // the chain's last record
+    uint32_t capacity;    // entries of [records], a power of two
+    uint32_t count;
+    Variable** records;   // by name, open addressing
+};

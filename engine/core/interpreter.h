@@ -193,6 +193,7 @@ struct Interpreter {
     // the first lookup, and the list of every compiled expression the slots
     // of kept lines point to; both freed with the run state (core/caches.h).
     struct LookupTable* lookup_table = nullptr;
+    struct ChainIndex* chain_index = nullptr;
     struct CompiledExpression* compiled_expressions = nullptr;
     // The statements calls inside expressions are built into, one per
     // evaluation that makes calls, by nesting depth (kept like [embedded]).

@@ -435,10 +435,12 @@ TEST_F(Symbols, ScopeReleaseStopsAtTheLastParameterCopy) {
     p1->no_release = p2->no_release = 1;
     in.scopes.add_tail(in.decimal_prec.next);
     in.decimal_prec.next = p1;
+    symbols_changed(&in);  // the scope changed
     make("local1", TYPE_DOUBLE);
     make("local2[3]", TYPE_STRING);
     Variable* current = in.decimal_prec.next;
     in.decimal_prec.next = static_cast<Variable*>(in.scopes.remove_tail());
+    symbols_changed(&in);
     release_variables(&in, current, true);
     EXPECT_EQ(p2->next, nullptr);
     EXPECT_EQ(p1->next, p2);
@@ -496,9 +498,11 @@ TEST_F(Symbols, TeardownClosesAndFreesOnlyWhatTheEngineObtained) {
 
 }  // namespace
 
-// The same lookups with the table of chain searches and without it, over a
-// chain far longer than the table, between creations, releases and scope
-// changes: every lookup must give the same record, or the same failure.
+// The same lookups and creations with the table of chain searches and the
+// chain's index and without them, over a chain far longer than the table,
+// between creations, releases and scope changes: every lookup must give the
+// same record or the same failure, every creation the same duplicate or the
+// same chain.
 TEST(SymbolLookupTable, FindsWhatTheWalkFinds) {
     QuietInterpreter cached, walked;
     walked.caches = false;
@@ -515,9 +519,24 @@ TEST(SymbolLookupTable, FindsWhatTheWalkFinds) {
         Variable* v = resolve_name(&in, text.c_str(), nullptr, false);
         return v ? std::string(v->name) : "error " + std::to_string(in.error_code);
     };
+    // The names of the chain a creation joins, in order.
+    auto chain_of = [](Interpreter& in) {
+        std::string names;
+        for (Variable* r = &in.system_stdin; r; r = r->next) names += std::string(r->name) + " ";
+        return names;
+    };
+    // Creating every looked-up name again: a duplicate, or a new record.
+    auto created_as = [](Interpreter& in, const std::string& text) {
+        in.error_code = ERR_NONE;
+        Variable* v = create_variable(&in, text.c_str(), TYPE_INT, 1, nullptr);
+        return v ? std::string("new ") + v->name : "error " + std::to_string(in.error_code);
+    };
     auto check = [&](const char* when) {
         for (const std::string& text : looked)
             EXPECT_EQ(found_as(cached, text), found_as(walked, text)) << text << " " << when;
+        for (const std::string& text : looked)
+            EXPECT_EQ(created_as(cached, text), created_as(walked, text)) << text << " " << when;
+        EXPECT_EQ(chain_of(cached), chain_of(walked)) << when;
     };
     for (int i = 0; i < 3000; ++i) {
         std::string name = "v" + std::to_string(i);
@@ -542,7 +561,6 @@ TEST(SymbolLookupTable, FindsWhatTheWalkFinds) {
         create_variable(&in, "v97", TYPE_DOUBLE, 1, nullptr);
     });
     check("inside a call with a local hiding a global");
-    EXPECT_EQ(cached.error_code, ERR_NONE);
     both([&](Interpreter& in) {
         Variable* locals = leave_scope(&in);
         release_variables(&in, locals, false);
