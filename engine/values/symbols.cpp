@@ -60,6 +60,83 @@ uint32_t lookup_slot(const Variable* chain, const char* name, size_t cut) {
     return (h ^ (h >> 15)) & (LOOKUP_ENTRIES - 1);
 }
 
+// The hash of a name's significant characters in upper case.
+uint32_t name_hash(const char* name, size_t len) {
+    size_t cut = len > NAME_SIGNIFICANT ? NAME_SIGNIFICANT : len;
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < cut; ++i) h = (h ^ static_cast<unsigned char>(ascii_upper(name[i]))) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+void index_insert(ChainIndex* x, Variable* v) {
+    uint32_t mask = x->capacity - 1;
+    uint32_t i = name_hash(v->name, std::strlen(v->name)) & mask;
+    while (x->records[i]) i = (i + 1) & mask;
+    x->records[i] = v;
+    ++x->count;
+}
+
+// Room for one more record; false when memory ran out.
+bool index_room(ChainIndex* x) {
+    if ((x->count + 1) * 2 <= x->capacity) return true;
+    uint32_t capacity = x->capacity ? x->capacity * 2 : 64;
+    Variable** records = static_cast<Variable**>(std::calloc(capacity, sizeof(Variable*)));
+    if (!records) return false;
+    Variable** old = x->records;
+    uint32_t old_capacity = x->capacity;
+    x->records = records;
+    x->capacity = capacity;
+    x->count = 0;
+    for (uint32_t i = 0; i < old_capacity; ++i)
+        if (old[i]) index_insert(x, old[i]);
+    std::free(old);
+    return true;
+}
+
+// The record of [x] named [name] ([len] characters), or null.
+Variable* index_find(const ChainIndex* x, const char* name, size_t len) {
+    if (!x->capacity) return nullptr;
+    uint32_t mask = x->capacity - 1;
+    for (uint32_t i = name_hash(name, len) & mask; x->records[i]; i = (i + 1) & mask)
+        if (name_matches(x->records[i]->name, name, len)) return x->records[i];
+    return nullptr;
+}
+
+void drop_index(Interpreter* in) {
+    if (in->chain_index) std::free(in->chain_index->records);
+    std::free(in->chain_index);
+    in->chain_index = nullptr;
+}
+
+// The index of the current scope's chain, built again when it is stale;
+// null with the caches off or without memory for it.
+ChainIndex* current_index(Interpreter* in) {
+    if (!in->caches) return nullptr;
+    ChainIndex* x = in->chain_index;
+    if (x && x->generation == in->generation) return x;
+    if (!x) {
+        x = static_cast<ChainIndex*>(std::calloc(1, sizeof(ChainIndex)));
+        if (!x) return nullptr;
+        in->chain_index = x;
+    }
+    if (x->records) std::memset(x->records, 0, sizeof(Variable*) * x->capacity);
+    x->count = 0;
+    for (Variable* r = &in->system_stdin;; r = r->next) {
+        if (!index_room(x)) {
+            drop_index(in);
+            return nullptr;
+        }
+        // The first of two records with one name is the one a walk finds.
+        if (!index_find(x, r->name, std::strlen(r->name))) index_insert(x, r);
+        if (!r->next) {
+            x->last = r;
+            break;
+        }
+    }
+    x->generation = in->generation;
+    return x;
+}
+
 // find_in_chain through the lookup table (core/caches.h): a search is taken
 // from its entry while the generation it was made at still holds.
 Variable* find_cached(Interpreter* in, Variable* start, const char* name, size_t len) {
@@ -75,7 +152,12 @@ Variable* find_cached(Interpreter* in, Variable* start, const char* name, size_t
         while (i < cut && e.name[i] == ascii_upper(name[i])) ++i;
         if (i == cut) return e.found;
     }
-    Variable* found = find_in_chain(start, name, len);
+    // The variable chain is searched through the index of the current
+    // scope's names, behind the first built-in record.
+    Variable* found;
+    ChainIndex* x = start == &in->system_stdout ? current_index(in) : nullptr;
+    if (x) found = name_matches(start->name, name, len) ? start : index_find(x, name, len);
+    else found = find_in_chain(start, name, len);
     e.generation = in->generation;
     e.chain = start;
     e.found = found;
@@ -367,85 +449,15 @@ int read_sizes(Interpreter* in, const char* open, const char* end, int32_t dims[
     return given;
 }
 
-// The hash of a name's significant characters in upper case.
-uint32_t name_hash(const char* name, size_t len) {
-    size_t cut = len > NAME_SIGNIFICANT ? NAME_SIGNIFICANT : len;
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < cut; ++i) h = (h ^ static_cast<unsigned char>(ascii_upper(name[i]))) * 16777619u;
-    return h ^ (h >> 15);
-}
-
-void index_insert(ChainIndex* x, Variable* v) {
-    uint32_t mask = x->capacity - 1;
-    uint32_t i = name_hash(v->name, std::strlen(v->name)) & mask;
-    while (x->records[i]) i = (i + 1) & mask;
-    x->records[i] = v;
-    ++x->count;
-}
-
-// Room for one more record; false when memory ran out.
-bool index_room(ChainIndex* x) {
-    if ((x->count + 1) * 2 <= x->capacity) return true;
-    uint32_t capacity = x->capacity ? x->capacity * 2 : 64;
-    Variable** records = static_cast<Variable**>(std::calloc(capacity, sizeof(Variable*)));
-    if (!records) return false;
-    Variable** old = x->records;
-    uint32_t old_capacity = x->capacity;
-    x->records = records;
-    x->capacity = capacity;
-    x->count = 0;
-    for (uint32_t i = 0; i < old_capacity; ++i)
-        if (old[i]) index_insert(x, old[i]);
-    std::free(old);
-    return true;
-}
-
-void drop_index(Interpreter* in) {
-    if (in->chain_index) std::free(in->chain_index->records);
-    std::free(in->chain_index);
-    in->chain_index = nullptr;
-}
-
-// The index of the current scope's chain, built again when it is stale;
-// null with the caches off or without memory for it.
-ChainIndex* current_index(Interpreter* in) {
-    if (!in->caches) return nullptr;
-    ChainIndex* x = in->chain_index;
-    if (x && x->generation == in->generation) return x;
-    if (!x) {
-        x = static_cast<ChainIndex*>(std::calloc(1, sizeof(ChainIndex)));
-        if (!x) return nullptr;
-        in->chain_index = x;
-    }
-    if (x->records) std::memset(x->records, 0, sizeof(Variable*) * x->capacity);
-    x->count = 0;
-    for (Variable* r = &in->system_stdin;; r = r->next) {
-        if (!index_room(x)) {
-            drop_index(in);
-            return nullptr;
-        }
-        index_insert(x, r);
-        if (!r->next) {
-            x->last = r;
-            break;
-        }
-    }
-    x->generation = in->generation;
-    return x;
-}
-
 // Walks the chain that a new record joins: reports a duplicate of [name]
 // and yields the last record. The current scope's chain is searched through
 // its index.
 bool check_chain(Interpreter* in, Variable* chain, const char* name, size_t len, Variable** last) {
     if (!chain) {
         if (ChainIndex* x = current_index(in)) {
-            uint32_t mask = x->capacity - 1;
-            for (uint32_t i = name_hash(name, len) & mask; x->records[i]; i = (i + 1) & mask) {
-                if (name_matches(x->records[i]->name, name, len)) {
-                    in->error_code = ERR_DUPLICATE_NAME;
-                    return false;
-                }
+            if (index_find(x, name, len)) {
+                in->error_code = ERR_DUPLICATE_NAME;
+                return false;
             }
             *last = x->last;
             return true;
