@@ -153,9 +153,14 @@ Variable* find_cached(Interpreter* in, Variable* start, const char* name, size_t
         if (i == cut) return e.found;
     }
     // The variable chain is searched through the index of the current
-    // scope's names, behind the first built-in record.
+    // scope's names, behind the first built-in record, while the index
+    // holds: a lookup does not build it again (creations do), since after a
+    // scope change a walk of a short chain costs less.
     Variable* found;
-    ChainIndex* x = start == &in->system_stdout ? current_index(in) : nullptr;
+    ChainIndex* x = start == &in->system_stdout && in->chain_index &&
+                            in->chain_index->generation == in->generation
+                        ? in->chain_index
+                        : nullptr;
     if (x) found = name_matches(start->name, name, len) ? start : index_find(x, name, len);
     else found = find_in_chain(start, name, len);
     e.generation = in->generation;
