@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "core/interpreter.h"
@@ -513,6 +514,69 @@ TEST_F(Evaluator, CompiledFormRunsCallsAndLookupsInTheTextsOrder) {
         EXPECT_EQ(load_value<int32_t>(a->data), text_a);
         EXPECT_FALSE(text_log.empty() && text.find("nope") == std::string::npos);
     }
+}
+
+// Texts built at random from the pieces expressions are made of, well
+// formed or not: the compiled form, wherever the compiler takes the text,
+// gives what the text gives, and runs the same calls in the same order with
+// the same effect on the variables.
+TEST_F(Evaluator, CompiledFormMatchesTheTextOnRandomExpressions) {
+    constexpr int LOGGED = 233;
+    in.handlers[LOGGED] = op_logged;
+    const std::string sum = token(TEST_FUNCTION_CODE), f = token(LOGGED), none = token(NO_RESULT_FUNCTION_CODE);
+    const std::string operands[] = {
+        "1", "2.5", "0", "07", "&HF", "0x10", ".5", "a", "b", "x", "d", "c", "u", "w", "big", "s1", "s2",
+        "\"ab\"", "\"\"", "arr[2]", "arr[i]", "arr[i + 1]", "arr[9]", "nope", "@FOO", "@NOPE",
+        constant_ref(7), constant_ref(70), sum, sum + "()", none + "()", "S1[1]", "A",
+    };
+    const std::string operators[] = {"+", "-", "*", "/", "%", "^", "=", "<>", "<", ">", "<=", ">=",
+                                     "&", "|", "||", "~", ",", "=="};
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    std::function<std::string(int)> expression;
+    // An operand, a group, or a call, [depth] levels deep at most.
+    std::function<std::string(int)> operand = [&](int depth) -> std::string {
+        std::string neg = next(6) == 0 ? "-" : "";
+        uint32_t pick = next(10);
+        if (depth > 0 && pick == 0) return neg + "(" + expression(depth - 1) + ")";
+        if (depth > 0 && pick == 1) return neg + sum + "(" + expression(depth - 1) + ")";
+        if (depth > 0 && pick == 2) return neg + f + "(" + expression(depth - 1) + ")";
+        return neg + operands[next(sizeof operands / sizeof operands[0])];
+    };
+    expression = [&](int depth) {
+        std::string text = operand(depth);
+        for (uint32_t n = next(5); n > 0; --n)
+            text += " " + operators[next(sizeof operators / sizeof operators[0])] + " " + operand(depth);
+        return text;
+    };
+    int compiled = 0;
+    Variable* a = resolve_name(&in, "a", nullptr, false);
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = expression(3);
+        if (next(20) == 0) text += ")";           // a stray ) ends the text
+        if (next(30) == 0) text.insert(0, "(");   // ( without )
+        SCOPED_TRACE(text);
+        store_value<int32_t>(a->data, 4);
+        call_log.clear();
+        in.error_code = ERR_NONE;
+        Outcome by_text = outcome(*this, evaluate_expression(&in, text.c_str()));
+        std::string text_log = call_log;
+        int32_t text_a = load_value<int32_t>(a->data);
+        CompiledExpression* ce = compile_expression(text.c_str());
+        if (!ce) continue;
+        ++compiled;
+        store_value<int32_t>(a->data, 4);
+        call_log.clear();
+        check_compiled(*this, text, by_text);
+        EXPECT_EQ(call_log, text_log);
+        EXPECT_EQ(load_value<int32_t>(a->data), text_a);
+        free_compiled(ce);
+    }
+    // Most texts are compiled: the comparison is not an empty one.
+    EXPECT_GT(compiled, 2000);
 }
 
 // A string argument longer than the argument buffer is cut, not overrun.
