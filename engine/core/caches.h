@@ -156,7 +156,9 @@ struct LookupTable {
 //   and [generation] for a name argument (fetched by name, an assignment's
 //   target, a FOR or NEXT counter), and the same pair inside a compiled
 //   expression for each of its names. Only a plain name found by that name
-//   is kept, never a parameter borrowing another record's storage; a site
+//   (or such a name with an index part ending the text, whose element is
+//   selected again by the index on every use) is kept, never a parameter
+//   borrowing another record's storage; a site
 //   is used only while the generation it was stamped with holds, and every
 //   use repeats what a lookup does to the record (a string's view opened,
 //   an indexed record on its first element). A record without storage

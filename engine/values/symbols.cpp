@@ -651,15 +651,20 @@ void view_whole(Variable* v) {
 
 namespace {
 
-// A name a site may keep its record for: a plain name, with no index, no
-// member, no designation and no blank, found by that name (not the result
-// of a call it ran), and a record whose storage is its own.
+// A name a site may keep its record for: a plain name (no member, no
+// designation, no blank), or such a name followed by an index part that
+// ends the text, found by that name (not the result of a call it ran), and
+// a record whose storage is its own.
 bool keepable(const char* text, const Variable* v) {
     if (v->borrowed) return false;
     size_t length = 0;
-    for (; text[length]; ++length) {
+    for (; text[length] && text[length] != '['; ++length) {
         char c = text[length];
-        if (c == '[' || c == '.' || c == '#' || is_blank(c)) return false;
+        if (c == '.' || c == '#' || is_blank(c)) return false;
+    }
+    if (text[length] == '[') {
+        size_t end = length + std::strlen(text + length);
+        if (text[end - 1] != ']' || std::memchr(text + length, '.', end - length)) return false;
     }
     return name_matches(v->name, text, length);
 }
@@ -670,7 +675,17 @@ Variable* resolve_at_site(Interpreter* in, const char* text, ArgSlot* site, bool
     if (!site || !in->caches) return resolve_name(in, text, nullptr, allow_call);
     Variable* v = site->variable;
     if (v && site->generation == in->generation && (v->data || v->type == TYPE_LABEL_0)) {
-        position(in, v, nullptr, nullptr);
+        // An element is selected again by its index part, as every lookup
+        // of it does.
+        const char* open = v->indexed ? std::strchr(text, '[') : nullptr;
+        if (!open) {
+            position(in, v, nullptr, nullptr);
+            return v;
+        }
+        uint8_t earlier = in->error_code;
+        in->error_code = ERR_NONE;
+        if (!position(in, v, open, open + std::strlen(open))) return nullptr;
+        in->error_code = earlier;
         return v;
     }
     uint64_t before = in->generation;

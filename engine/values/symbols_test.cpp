@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/caches.h"
 #include "core/interpreter.h"
+#include "flow/lifetime.h"
 #include "support/program.h"
 #include "values/declarations.h"
 #include "values/results.h"
@@ -569,4 +571,77 @@ TEST(SymbolLookupTable, FindsWhatTheWalkFinds) {
         release_variables(&in, v, false);
     });
     check("after a release");
+}
+
+// Sites that keep what they found, used again and again between changes of
+// the names they use, against plain lookups with the caches off: the same
+// record, on the same element, with the same view, or the same failure.
+TEST(SymbolSites, GiveWhatALookupGives) {
+    QuietInterpreter cached, walked;
+    walked.caches = false;
+    ASSERT_TRUE(cached.initialize());
+    ASSERT_TRUE(walked.initialize());
+    const char* texts[] = {"x", "X", "s", "s[1]", "a", "a[i]", "a[2]", "a[a[0]]", "t", "t[i]", "nope", "a[i + 1]"};
+    constexpr int TEXTS = sizeof texts / sizeof texts[0];
+    ArgSlot sites[TEXTS] = {};
+    auto both = [&](auto&& step) {
+        step(cached);
+        step(walked);
+    };
+    auto seen = [](Interpreter& in, Variable* v) {
+        if (!v) return "error " + std::to_string(in.error_code);
+        long offset = v->base ? static_cast<long>(v->data - v->base) : -1;
+        return std::string(v->name) + " at " + std::to_string(offset) + " view " + std::to_string(v->view);
+    };
+    auto check = [&](const char* when) {
+        for (int k = 0; k < TEXTS; ++k) {
+            for (int again = 0; again < 2; ++again) {
+                cached.error_code = ERR_NONE;
+                walked.error_code = ERR_NONE;
+                std::string got = seen(cached, resolve_at_site(&cached, texts[k], &sites[k], false));
+                std::string want = seen(walked, resolve_name(&walked, texts[k], nullptr, false));
+                EXPECT_EQ(got, want) << texts[k] << " " << when;
+            }
+        }
+    };
+    auto set_int = [](Interpreter& in, const char* name, int32_t value) {
+        Variable* v = resolve_name(&in, name, nullptr, false);
+        ASSERT_NE(v, nullptr) << name;
+        std::memcpy(v->data, &value, sizeof value);
+    };
+    auto remove = [](Interpreter& in, const char* name) {
+        in.error_code = ERR_NONE;
+        ASSERT_TRUE(remove_variable(&in, name, nullptr)) << name;
+    };
+    both([&](Interpreter& in) {
+        create_variable(&in, "x", TYPE_INT, 1, nullptr);
+        create_variable(&in, "s", TYPE_STRING, 1, nullptr);
+        create_variable(&in, "a[4]", TYPE_INT, 1, nullptr);
+        create_variable(&in, "i", TYPE_INT, 1, nullptr);
+        set_int(in, "i", 1);
+        set_int(in, "a[0]", 3);
+    });
+    check("at first");
+    for (int k : {0, 2, 3, 5, 7, 11}) EXPECT_NE(sites[k].variable, nullptr) << texts[k] << " is kept";
+    both([&](Interpreter& in) { set_int(in, "i", 3); });
+    check("after the index moved on");
+    both([&](Interpreter& in) { set_int(in, "i", 4); });
+    check("with the index beyond the array");
+    both([&](Interpreter& in) {
+        remove(in, "a");
+        create_variable(&in, "a[8]", TYPE_DOUBLE, 1, nullptr);
+        create_variable(&in, "t[3]", TYPE_ISTRING, 1, nullptr);
+        set_int(in, "i", 2);
+    });
+    check("after the array was declared again");
+    both([&](Interpreter& in) {
+        remove(in, "i");
+        remove(in, "x");
+    });
+    check("after the index and a name were removed");
+    both([&](Interpreter& in) {
+        create_variable(&in, "x", TYPE_DOUBLE, 1, nullptr);
+        create_variable(&in, "i", TYPE_DOUBLE, 1, nullptr);
+    });
+    check("after they came back with other types");
 }
