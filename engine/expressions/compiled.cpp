@@ -405,11 +405,32 @@ bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResul
     }
 }
 
-// An arithmetic expression (is_arithmetic) as evaluate_level evaluates it:
-// its names resolved left to right, then negation, then the operators. The
-// first name that gives a string hands the level, the names after it still
-// unresolved, to evaluate_level.
-double run_arithmetic(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
+// climb over numbers alone: the operators [ops] from [k] on applied to
+// [left] while they bind at least as tightly as [min_level], as climb does.
+double climb_numbers(const double* v, const uint8_t* ops, int count, int& k, double left, int min_level,
+                     uint8_t* error) {
+    while (k < count) {
+        uint8_t code = ops[k];
+        int level = precedence[code];
+        if (level == 0 || level < min_level) break;
+        ++k;
+        double right = v[k];
+        while (k < count && precedence[ops[k]] > level) {
+            right = climb_numbers(v, ops, count, k, right, level + 1, error);
+            if (*error) return 0;
+        }
+        left = apply_operator(code, left, right, error);
+        if (*error) return 0;
+    }
+    return left;
+}
+
+// An arithmetic level whose name [k] gave the string [v]: the names before it
+// gave [numbers]; the level goes on as evaluate_level goes on, the names
+// after it still to be resolved.
+ResultValue hand_over(Interpreter* in, const CompiledExpression* ce, int k, Variable* v, const double* numbers,
+                      bool* stopped) {
+    Evaluation ev(in);
     const CompiledLevel& cl = ce->levels[0];
     Level& lv = ev.level;
     lv.operand_count = cl.operand_count;
@@ -417,51 +438,61 @@ double run_arithmetic(Evaluation& ev, const CompiledExpression* ce, bool* stoppe
     lv.result_count = 0;
     lv.close = nullptr;
     std::memcpy(lv.operators, cl.operators, cl.operator_count);
-    bool numbers = true;
+    for (int j = 0; j < cl.operand_count; ++j) {
+        const CompiledOperand& co = cl.operands[j];
+        Operand& op = lv.operands[j];
+        op = Operand{};
+        op.negated = co.negated;
+        if (j < k || co.kind == C_NUMBER) {
+            op.kind = OPERAND_NUMBER;
+            op.number = j < k ? numbers[j] : co.number;
+        } else if (j == k) {
+            if (!variable_operand(ev, v, op)) return ResultValue{false, false, 0};
+        } else {
+            op.kind = OPERAND_NAME;
+            op.text = ce->texts + co.text;
+            op.length = co.length;
+            op.site = const_cast<ArgSlot*>(&co.site);
+        }
+    }
+    double number = 0;
+    if (evaluate_level(ev)) number = finish(ev, stopped);
+    if (stopped) *stopped = ev.stopped;
+    return ResultValue{!ev.failed, ev.is_string, ev.failed ? 0 : number};
+}
+
+// An arithmetic expression (is_arithmetic) as evaluate_level evaluates it:
+// its names resolved left to right, then negation, then the operators. The
+// first name that gives a string hands the level over to evaluate_level.
+ResultValue run_arithmetic(Interpreter* in, const CompiledExpression* ce, bool* stopped) {
+    const CompiledLevel& cl = ce->levels[0];
+    double v[LEVEL_OPERANDS];
     for (int k = 0; k < cl.operand_count; ++k) {
         const CompiledOperand& co = cl.operands[k];
-        Operand& op = lv.operands[k];
-        op.negated = co.negated;
-        op.site = nullptr;
         if (co.kind == C_NUMBER) {
-            op.kind = OPERAND_NUMBER;
-            op.number = co.number;
+            v[k] = co.number;
             continue;
         }
-        char* text = ce->texts + co.text;
-        ArgSlot* site = const_cast<ArgSlot*>(&co.site);
-        if (!numbers) {
-            op.kind = OPERAND_NAME;
-            op.text = text;
-            op.length = co.length;
-            op.site = site;
-            continue;
+        Variable* var = resolve_at_site(in, ce->texts + co.text, const_cast<ArgSlot*>(&co.site), true);
+        if (!var) {
+            if (!in->error_code) in->error_code = ERR_MALFORMED;
+            return ResultValue{false, false, 0};
         }
-        Variable* v = resolve_at_site(ev.in, text, site, true);
-        if (!v || !variable_operand(ev, v, op)) {
-            if (!v) ev.fail_passed_on();
-            if (stopped) *stopped = ev.stopped;
-            return 0;
-        }
-        numbers = op.kind == OPERAND_NUMBER;
-    }
-    if (!numbers) {
-        if (!evaluate_level(ev)) {
-            if (stopped) *stopped = ev.stopped;
-            return 0;
-        }
-        return finish(ev, stopped);
+        if (!variable_number(var, &v[k])) return hand_over(in, ce, k, var, v, stopped);
     }
     for (int k = 0; k < cl.operand_count; ++k)
-        if (lv.operands[k].negated) lv.operands[k].number = -lv.operands[k].number;
+        if (cl.operands[k].negated) v[k] = -v[k];
     int k = 0;
-    double value = climb(ev, k, lv.operands[0].number, 1);
-    if (ev.failed || !commit_number(ev, value)) return 0;
-    return value;
+    uint8_t error = ERR_NONE;
+    double value = climb_numbers(v, cl.operators, cl.operator_count, k, v[0], 1, &error);
+    if (error) {
+        in->error_code = error;
+        return ResultValue{false, false, 0};
+    }
+    return ResultValue{true, false, value};
 }
 
 double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
-    if (ce->arithmetic) return run_arithmetic(ev, ce, stopped);
     LevelResults r;
     uint32_t last = ce->level_count - 1;
     for (uint32_t l = 0;; ++l) {
@@ -507,6 +538,7 @@ void free_compiled(CompiledExpression* ce) {
 
 ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, bool* stopped) {
     if (stopped) *stopped = false;
+    if (ce->arithmetic) return run_arithmetic(in, ce, stopped);
     Evaluation ev(in);
     double number = run(ev, ce, stopped);
     return ResultValue{!ev.failed, ev.is_string, number};

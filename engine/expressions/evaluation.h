@@ -20,6 +20,9 @@ enum OperatorCode : uint8_t {
     OP_ADD, OP_SUB, OP_MUL, OP_DIV, OP_MOD, OP_XOR, OP_POW,
 };
 
+// Indexed by OperatorCode: 0 separates results, 1 is the lowest level.
+constexpr uint8_t precedence[] = {0, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 4, 4, 4, 4, 5};
+
 enum OperandKind : uint8_t { OPERAND_NUMBER, OPERAND_STRING, OPERAND_NAME };
 
 // A string or name operand's text is [length] bytes at [text]: in the work
@@ -138,6 +141,14 @@ bool run_call(Evaluation& ev, Statement* st, Operand& op);
 
 // Stores [value] as the level's next result, a numeric temporary.
 bool commit_number(Evaluation& ev, double value);
+
+// The number variable [v] stands for by the evaluator's rule: CHAR as a
+// signed byte, the numeric types by value, anything else but a STRING its
+// first 32-bit word unsigned. False for a STRING.
+bool variable_number(const Variable* v, double* number);
+
+// [a] [code] [b]; on failure 0 with [error] set to its ErrorCode.
+double apply_operator(uint8_t code, double a, double b, uint8_t* error);
 
 // Makes variable [v] the value of [op] by the evaluator's rule.
 bool variable_operand(Evaluation& ev, Variable* v, Operand& op);

@@ -25,9 +25,6 @@
 
 namespace evaluation {
 
-// Indexed by OperatorCode: 0 separates results, 1 is the lowest level.
-constexpr uint8_t precedence[] = {0, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 4, 4, 4, 4, 5};
-
 // The characters that end a name token outside square brackets.
 bool ends_name(unsigned char c) { return is_name_end_operator(c) || is_marker(c); }
 
@@ -84,29 +81,32 @@ bool commit_text(Evaluation& ev, unsigned char marker, const char* text, uint32_
 // Makes [op] the value of variable [v] by the evaluator's rule: a STRING's
 // text (copied, since later calls may change it), CHAR as a signed byte,
 // the numeric types by value, anything else its first 32-bit word unsigned.
-bool variable_operand(Evaluation& ev, Variable* v, Operand& op) {
+bool variable_number(const Variable* v, double* number) {
     const unsigned char* d = v->data;
-    op.kind = OPERAND_NUMBER;
     switch (v->type) {
-        case TYPE_STRING: {
-            uint32_t length = string_length(v);
-            char* copy = ev.level_pool.copy(reinterpret_cast<const char*>(d), length);
-            if (!copy) return ev.out_of_memory();
-            op.kind = OPERAND_STRING;
-            op.text = copy;
-            op.length = length;
-            return true;
-        }
-        case TYPE_CHAR: op.number = d ? static_cast<int8_t>(d[0]) : 0; break;
-        case TYPE_INT: op.number = d ? load_value<int32_t>(d) : 0; break;
-        case TYPE_FLOAT: op.number = d ? load_value<float>(d) : 0; break;
-        case TYPE_WORD: op.number = d ? load_value<uint16_t>(d) : 0; break;
-        case TYPE_DOUBLE: op.number = d ? load_value<double>(d) : 0; break;
+        case TYPE_STRING: return false;
+        case TYPE_CHAR: *number = d ? static_cast<int8_t>(d[0]) : 0; break;
+        case TYPE_INT: *number = d ? load_value<int32_t>(d) : 0; break;
+        case TYPE_FLOAT: *number = d ? load_value<float>(d) : 0; break;
+        case TYPE_WORD: *number = d ? load_value<uint16_t>(d) : 0; break;
+        case TYPE_DOUBLE: *number = d ? load_value<double>(d) : 0; break;
         case TYPE_INT64:
-        case TYPE_UINT64: op.number = d ? static_cast<double>(load_value<int64_t>(d)) : 0; break;
-        case TYPE_UINT: op.number = d ? load_value<uint32_t>(d) : 0; break;
-        default: op.number = d && v->count ? load_value<uint32_t>(d) : 0; break;
+        case TYPE_UINT64: *number = d ? static_cast<double>(load_value<int64_t>(d)) : 0; break;
+        case TYPE_UINT: *number = d ? load_value<uint32_t>(d) : 0; break;
+        default: *number = d && v->count ? load_value<uint32_t>(d) : 0; break;
     }
+    return true;
+}
+
+bool variable_operand(Evaluation& ev, Variable* v, Operand& op) {
+    op.kind = OPERAND_NUMBER;
+    if (variable_number(v, &op.number)) return true;
+    uint32_t length = string_length(v);
+    char* copy = ev.level_pool.copy(reinterpret_cast<const char*>(v->data), length);
+    if (!copy) return ev.out_of_memory();
+    op.kind = OPERAND_STRING;
+    op.text = copy;
+    op.length = length;
     return true;
 }
 
@@ -494,6 +494,13 @@ bool read_level(Evaluation& ev, char* p, bool inner) {
 // --- Evaluating one level ---------------------------------------------------
 
 double apply(Evaluation& ev, uint8_t code, double a, double b) {
+    uint8_t error = ERR_NONE;
+    double value = apply_operator(code, a, b, &error);
+    if (error) ev.fail(error);
+    return value;
+}
+
+double apply_operator(uint8_t code, double a, double b, uint8_t* error) {
     switch (code) {
         case OP_OR: return static_cast<double>(truncate_to_int64(a) | truncate_to_int64(b));
         case OP_AND: return static_cast<double>(truncate_to_int64(a) & truncate_to_int64(b));
@@ -507,11 +514,11 @@ double apply(Evaluation& ev, uint8_t code, double a, double b) {
         case OP_SUB: return a - b;
         case OP_MUL: return a * b;
         case OP_DIV:
-            if (b == 0) return ev.fail(ERR_DIVISION_BY_ZERO), 0;
+            if (b == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
             return a / b;
         case OP_MOD: {
             int64_t divisor = truncate_to_int64(b);
-            if (divisor == 0) return ev.fail(ERR_DIVISION_BY_ZERO), 0;
+            if (divisor == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
             if (divisor == -1) return 0;  // INT64_MIN % -1 traps
             return static_cast<double>(truncate_to_int64(a) % divisor);
         }
@@ -520,7 +527,7 @@ double apply(Evaluation& ev, uint8_t code, double a, double b) {
             return static_cast<int32_t>(x);
         }
         case OP_POW: return std::pow(a, b);
-        default: return ev.fail(ERR_MALFORMED), 0;
+        default: return *error = ERR_MALFORMED, 0;
     }
 }
 
