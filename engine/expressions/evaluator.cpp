@@ -98,16 +98,22 @@ bool variable_number(const Variable* v, double* number) {
     return true;
 }
 
-bool variable_operand(Evaluation& ev, Variable* v, Operand& op) {
-    op.kind = OPERAND_NUMBER;
-    if (variable_number(v, &op.number)) return true;
-    uint32_t length = string_length(v);
-    char* copy = ev.level_pool.copy(reinterpret_cast<const char*>(v->data), length);
+// Makes the text of the STRING [s] the operand [op], copied, since later
+// calls may change it.
+bool string_operand(Evaluation& ev, const Variable* s, Operand& op) {
+    uint32_t length = string_length(s);
+    char* copy = ev.level_pool.copy(reinterpret_cast<const char*>(s->data), length);
     if (!copy) return ev.out_of_memory();
     op.kind = OPERAND_STRING;
     op.text = copy;
     op.length = length;
     return true;
+}
+
+bool variable_operand(Evaluation& ev, Variable* v, Operand& op) {
+    op.kind = OPERAND_NUMBER;
+    if (variable_number(v, &op.number)) return true;
+    return string_operand(ev, v, op);
 }
 
 // A name text with the marker pairs of inner groups (possible inside square
@@ -173,13 +179,7 @@ bool take_call_result(Evaluation& ev, Statement* st, bool ran, Operand& op) {
     ResultValue value = pick_up_result(in, st->result_type);
     if (!value.has_value) return ev.fail(ERR_MALFORMED);
     if (value.is_string) {
-        Variable* s = in->system_string0;
-        uint32_t length = string_length(s);
-        char* copy = ev.level_pool.copy(reinterpret_cast<const char*>(s->data), length);
-        if (!copy) return ev.out_of_memory();
-        op.kind = OPERAND_STRING;
-        op.text = copy;
-        op.length = length;
+        if (!string_operand(ev, in->system_string0, op)) return false;
     } else {
         op.kind = OPERAND_NUMBER;
         op.number = value.number;
