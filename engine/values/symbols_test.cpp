@@ -12,7 +12,7 @@
 #include "core/interpreter.h"
 #include "flow/lifetime.h"
 #include "support/program.h"
-#include "values/declarations.h"
+#include "statements/declarations.h"
 #include "values/results.h"
 #include "values/scopes.h"
 
