@@ -690,7 +690,10 @@ Variable* resolve_at_site(Interpreter* in, const char* text, ArgSlot* site, bool
     }
     uint64_t before = in->generation;
     v = resolve_name(in, text, nullptr, allow_call);
-    bool keep = v && in->generation == before && keepable(text, v);
+    // A lookup that changed the generation (a call it ran, a release of the
+    // run state with the site in it) leaves the site as it is: stale.
+    if (in->generation != before) return v;
+    bool keep = v && keepable(text, v);
     site->variable = keep ? v : nullptr;
     site->generation = keep ? before : 0;
     return v;
