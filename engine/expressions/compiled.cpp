@@ -318,7 +318,6 @@ CompiledExpression* compile(Compiler& c, const char* text) {
 struct LevelResults {
     unsigned char marker[COMPILED_LEVELS][LEVEL_OPERANDS];
     unsigned char index[COMPILED_LEVELS][LEVEL_OPERANDS];
-    unsigned char count[COMPILED_LEVELS];
 };
 
 // The marker pair that [ref] stands for at run time.
@@ -514,7 +513,6 @@ double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
             return 0;
         }
         if (l == last) break;
-        r.count[l] = static_cast<unsigned char>(lv.result_count);
         std::memcpy(r.marker[l], lv.result_marker, static_cast<size_t>(lv.result_count));
         std::memcpy(r.index[l], lv.result_index, static_cast<size_t>(lv.result_count));
         ev.level_pool.reset();
