@@ -198,7 +198,10 @@ struct LookupTable {
 //   is used only while the generation it was stamped with holds, and every
 //   use repeats what a lookup does to the record (a string's view opened,
 //   an indexed record on its first element). A record without storage
-//   fails as a lookup does: such a use goes the whole way.
+//   fails as a lookup does: such a use goes the whole way. A site's
+//   [compiled] holds the compiled form of its one index when that index is
+//   an expression (the site's text never changes, so neither does the
+//   index's), evaluated through the lookup service evaluate_at.
 
 // - ChainIndex (values/symbols.cpp): the names of the current scope's chain
 //   (the one a new variable joins) in a hash table, and its last record, so

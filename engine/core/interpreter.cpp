@@ -62,6 +62,9 @@ Interpreter::Interpreter() {
 
     lookup.evaluate = [](Interpreter* in, const char* text) { return evaluate_expression(in, text); };
     lookup.run_as_call = run_name_as_call;
+    lookup.evaluate_at = [](Interpreter* in, ArgSlot* site, const char* text) {
+        return evaluate_in_slot(in, site, text, nullptr);
+    };
 }
 
 Interpreter::~Interpreter() {

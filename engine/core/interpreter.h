@@ -173,11 +173,14 @@ struct Interpreter {
     bool stdin_ended = false;
 
     // What the symbol table needs from the layers above it, which it does
-    // not include: evaluating an index or size text, and running a name
-    // that is no variable as a call. Installed at construction.
+    // not include: evaluating an index or size text (also through the
+    // compiled form a name site keeps for its index, core/caches.h), and
+    // running a name that is no variable as a call. Installed at
+    // construction.
     struct LookupServices {
         ResultValue (*evaluate)(Interpreter* in, const char* text);
         Variable* (*run_as_call)(Interpreter* in, const char* text);
+        ResultValue (*evaluate_at)(Interpreter* in, struct ArgSlot* site, const char* text);
     } lookup;
 
     // Caches of what lines, expressions and lookups derived once

@@ -234,10 +234,10 @@ struct PieceText {
 // Evaluates [text] as a number, truncated toward zero, into [out]. An
 // ErrorCode present before (from an earlier name of the same statement) is
 // put back on success. False with the ErrorCode set on failure.
-bool evaluate_integer(Interpreter* in, const char* text, int64_t* out) {
+bool evaluate_integer(Interpreter* in, const char* text, int64_t* out, ArgSlot* site = nullptr) {
     uint8_t earlier = in->error_code;
     in->error_code = ERR_NONE;
-    ResultValue result = in->lookup.evaluate(in, text);
+    ResultValue result = site ? in->lookup.evaluate_at(in, site, text) : in->lookup.evaluate(in, text);
     double value = result.number;
     if (in->error_code != ERR_NONE) return false;
     if (result.is_string) {
@@ -273,7 +273,7 @@ Variable* fallback(Interpreter* in, const char* text, Variable* chain, bool allo
 }
 
 // The value of one index text, or false with the ErrorCode set.
-bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* out) {
+bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* out, ArgSlot* site) {
     while (begin < end && is_blank(*begin)) ++begin;
     if (begin == end) {
         in->error_code = ERR_MALFORMED;
@@ -284,7 +284,7 @@ bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* ou
         in->error_code = ERR_NO_MEMORY;
         return false;
     }
-    if (has_operator(begin, end)) return evaluate_integer(in, piece.text, out);
+    if (has_operator(begin, end)) return evaluate_integer(in, piece.text, out, site);
     if (is_digit(static_cast<unsigned char>(*begin))) {
         *out = std::strtol(piece.text, nullptr, 0);
         return true;
@@ -307,7 +307,7 @@ bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* ou
 
 // Positions the indexed [v] on the element that the index part between
 // [open] (its [) and [end] selects.
-bool select_element(Interpreter* in, Variable* v, const char* open, const char* end) {
+bool select_element(Interpreter* in, Variable* v, const char* open, const char* end, ArgSlot* site) {
     const char* close = matching_bracket(open, end);
     if (!close) {
         in->error_code = ERR_MALFORMED;
@@ -320,7 +320,7 @@ bool select_element(Interpreter* in, Variable* v, const char* open, const char* 
     // Each index is checked against its dimension as soon as it is read.
     // Reading may move this very record's data (a[a[1]]), never its dims.
     for (int k = 0; k < given; ++k) {
-        if (!read_index(in, piece_begin[k], piece_end[k], &index[k])) return false;
+        if (!read_index(in, piece_begin[k], piece_end[k], &index[k], given == 1 ? site : nullptr)) return false;
         if (index[k] < 0 || index[k] >= v->dims[k]) {
             in->error_code = ERR_INDEX_RANGE;
             return false;
@@ -347,14 +347,14 @@ bool select_element(Interpreter* in, Variable* v, const char* open, const char* 
 // indexed record is put on the element that the index part between [open]
 // and [end] selects. Until the next lookup of the record its data is that
 // element. Everything else a lookup does leaves records as they were.
-bool position(Interpreter* in, Variable* v, const char* open, const char* end) {
+bool position(Interpreter* in, Variable* v, const char* open, const char* end, ArgSlot* site = nullptr) {
     if (v->type == TYPE_STRING && v->stride == 1) v->view = v->dims[0];
     if (!v->indexed) return true;
     if (!open) {
         v->data = v->base;
         return true;
     }
-    return select_element(in, v, open, end);
+    return select_element(in, v, open, end, site);
 }
 
 Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
@@ -684,7 +684,8 @@ Variable* resolve_at_site(Interpreter* in, const char* text, ArgSlot* site, bool
         }
         uint8_t earlier = in->error_code;
         in->error_code = ERR_NONE;
-        if (!position(in, v, open, open + std::strlen(open))) return nullptr;
+        // The site keeps its index's expression compiled.
+        if (!position(in, v, open, open + std::strlen(open), site)) return nullptr;
         in->error_code = earlier;
         return v;
     }
