@@ -59,6 +59,17 @@ int64_t partner_of(Statement* st, Find find) {
     return k->partner;
 }
 
+// Goes on at the partner line [target], or fails with [error] when there is
+// none (-1).
+Statement* continue_at(Interpreter* in, Statement* st, int64_t target, uint8_t error) {
+    if (target < 0) {
+        in->error_code = error;
+        return nullptr;
+    }
+    in->current_line = static_cast<uint32_t>(target);
+    return st;
+}
+
 // Pushes the frame a block statement opens; false with ErrorCode
 // ERR_STACK_FULL and nothing pushed when there is no room.
 bool push_block_frame(Interpreter* in, int32_t value, int32_t marker) {
@@ -263,23 +274,11 @@ Statement* op_if(Interpreter* in, Statement* st) {
     bool truth = false;
     if (!evaluate_condition(in, first_arg(st), &truth)) return nullptr;
     if (truth) return st;
-    int64_t target = partner_of(st, [in] { return false_if_target(in); });
-    if (target < 0) {
-        in->error_code = ERR_IF_WITHOUT_END;
-        return nullptr;
-    }
-    in->current_line = static_cast<uint32_t>(target);
-    return st;
+    return continue_at(in, st, partner_of(st, [in] { return false_if_target(in); }), ERR_IF_WITHOUT_END);
 }
 
 Statement* op_else(Interpreter* in, Statement* st) {
-    int64_t target = partner_of(st, [in] { return else_target(in); });
-    if (target < 0) {
-        in->error_code = ERR_ELSE_WITHOUT_END;
-        return nullptr;
-    }
-    in->current_line = static_cast<uint32_t>(target);
-    return st;
+    return continue_at(in, st, partner_of(st, [in] { return else_target(in); }), ERR_ELSE_WITHOUT_END);
 }
 
 Statement* op_while(Interpreter* in, Statement* st) {

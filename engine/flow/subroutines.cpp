@@ -165,6 +165,14 @@ Variable* find_label(Interpreter* in, const char* text, ArgSlot* slot, bool may_
 
 }  // namespace
 
+Variable* find_routine(Interpreter* in, const char* name, ArgSlot* slot) {
+    uint8_t earlier = in->error_code;
+    Variable* other = nullptr;
+    Variable* label = find_label(in, name, slot, true, &other);
+    in->error_code = earlier;
+    return label;
+}
+
 Statement* op_label(Interpreter* in, Statement* st) {
     if (st->arg_count != 1) {
         in->error_code = ERR_MALFORMED;
