@@ -399,7 +399,7 @@ Statement* op_for(Interpreter* in, Statement* st) {
         in->error_code = ERR_ARGUMENT_COUNT;
         return nullptr;
     }
-    Variable* counter = resolve_name(in, st->args[0], nullptr, false);
+    Variable* counter = resolve_at_site(in, st->args[0], st->slots ? &st->slots[0] : nullptr, false);
     if (!counter) {
         // Only a plain name is created: an element, a member or what a
         // pointer designates (one whose variable was removed) names nothing
@@ -440,7 +440,7 @@ Statement* op_next(Interpreter* in, Statement* st) {
         in->error_code = ERR_MALFORMED;
         return nullptr;
     }
-    Variable* counter = resolve_name(in, st->args[0], nullptr, false);
+    Variable* counter = resolve_at_site(in, st->args[0], st->slots ? &st->slots[0] : nullptr, false);
     if (!counter) return nullptr;
     // A step of 0: no FOR has run on this record.
     int32_t step = counter->loop.step;
