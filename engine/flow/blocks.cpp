@@ -8,6 +8,7 @@
 #include "core/caches.h"
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
+#include "expressions/compiled.h"
 #include "expressions/evaluator.h"
 #include "flow/control_stack.h"
 #include "values/symbols.h"
@@ -99,12 +100,15 @@ inline const char* first_arg(Statement* st) { return st->arg_count > 0 ? st->arg
 
 // Evaluates [text] as a condition into [result]; false with the evaluator's
 // ErrorCode set.
-bool evaluate_condition(Interpreter* in, const char* text, bool* result) {
-    double value = evaluate_expression(in, text).number;
+bool evaluate_condition(Interpreter* in, const char* text, bool* result, ArgSlot* slot = nullptr) {
+    double value = slot ? evaluate_in_slot(in, slot, text, nullptr).number : evaluate_expression(in, text).number;
     if (in->error_code != ERR_NONE) return false;
     *result = is_true(value);
     return true;
 }
+
+// The slot of argument 0 of [st], or null for a line decoded for one run.
+inline ArgSlot* first_slot(Statement* st) { return st->slots && st->arg_count > 0 ? st->slots : nullptr; }
 
 // Runs [text], the THEN or ELSE part of a single-line IF, in a statement of
 // the embedded pool's depth, never over the IF's own: from its kept
@@ -222,7 +226,7 @@ KeptIf* kept_if(Interpreter* in, Statement* st) {
 
 Statement* kept_single_line_if(Interpreter* in, Statement* st, KeptIf* parts) {
     bool truth = false;
-    if (!evaluate_condition(in, parts->condition, &truth)) return nullptr;
+    if (!evaluate_condition(in, parts->condition, &truth, &parts->condition_slot)) return nullptr;
     if (truth) return run_embedded(in, const_cast<char*>(parts->then_text), &parts->then_line);
     if (!parts->else_text) return st;
     return run_embedded(in, const_cast<char*>(parts->else_text), &parts->else_line);
@@ -272,7 +276,7 @@ Statement* op_if(Interpreter* in, Statement* st) {
     }
 
     bool truth = false;
-    if (!evaluate_condition(in, first_arg(st), &truth)) return nullptr;
+    if (!evaluate_condition(in, first_arg(st), &truth, first_slot(st))) return nullptr;
     if (truth) return st;
     return continue_at(in, st, partner_of(st, [in] { return false_if_target(in); }), ERR_IF_WITHOUT_END);
 }
@@ -288,7 +292,7 @@ Statement* op_while(Interpreter* in, Statement* st) {
         return nullptr;
     }
     bool truth = false;
-    if (!evaluate_condition(in, first_arg(st), &truth)) return nullptr;
+    if (!evaluate_condition(in, first_arg(st), &truth, first_slot(st))) return nullptr;
     if (!truth) {
         in->current_line = static_cast<uint32_t>(wend);
         return st;
