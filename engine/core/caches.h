@@ -1,28 +1,120 @@
 // The caches of a run: what the engine derives once from a line's text and
-// keeps between executions of the line, and what lookups remember.
+// keeps between executions of the line, and what lookups remember. Every
+// cache of the engine is described here; operations keep no state of their
+// own between executions.
 //
-// What is kept:
-// - ArgSlot: per argument of a kept decoded line, the argument's expression
-//   compiled once (expressions/), and the record its name was last found as,
-//   stamped with the generation it was found at.
+// Kept lines. Every program line is decoded the first time it runs and its
+// decoded form (code, argument texts and kinds) is kept in [kept_lines],
+// one KeptLine per line of the line table, in memory of the kept arena. A
+// line's decoding depends on its text alone, which never changes once the
+// lines are prepared, with one exception: a bare name line decodes as a call
+// only while its name is a routine, and as a foreign call only while that
+// routine is foreign. Such a line keeps its routine's name and kind and the
+// generation it checked them at; when the generation has moved on, the name
+// is looked up again before the kept form is used, and when it no longer
+// names a routine of the same kind, the line is decoded from its text on
+// every run from then on (so a line that changes between the two kinds
+// cannot make the arena grow with the running time).
 //
-// What invalidates it: a found record is valid only while the interpreter's
-// generation is the one it was stamped with; every creation or removal of a
-// record and every change of the current scope advances the generation
-// (symbols_changed), so a lookup that could now find another record, or none,
-// is never taken from a slot. A compiled expression depends on its text
-// alone, which never changes while the run state lives.
+// Partners. Where a block statement's partner line is (the WEND of a WHILE,
+// the line after the END IF or ELSE a false IF goes to, ...) depends only on
+// the codes of the lines, which never change: it is found once and kept in
+// the KeptLine.
 //
-// Everything here is released with the run state, and Interpreter::caches
-// off keeps every slot unused, for the differential test run.
+// Single-line IFs. The condition, the THEN part and the ELSE part of a
+// single-line IF are cut out of its text once and kept with the IF's line
+// (KeptIf), each part decoded once and kept like a line of its own.
+//
+// ArgSlot: per argument of a kept line, what an operation or the evaluator
+// derived from the argument's text (its expression compiled once, or the
+// record its name was found as, stamped with the generation it was found
+// at). A found record is valid only while the interpreter's generation is
+// the one it was stamped with; every creation or removal of a record and
+// every change of the current scope advances the generation
+// (symbols_changed), so a lookup that could now find another record, or
+// none, is never taken from a slot.
+//
+// All of it is released with the run state (release_kept_lines), and grows
+// with the program's size, never with its running time. Interpreter::caches
+// off keeps every line decoded from its text on every run and every slot
+// unused: the differential test run compares the two.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+struct Interpreter;
+struct Statement;
 struct Variable;
+enum class LineEnd;
 
 struct ArgSlot {
     void* compiled;       // the argument's expression in compiled form, or null
     uint64_t generation;  // the generation [variable] was found at; 0: none
     Variable* variable;   // the record the argument's name named then
 };
+
+enum KeptState : uint8_t {
+    KEPT_NOT_YET = 0,  // not decoded yet
+    KEPT_READY,        // the kept form is the line's decoding
+    KEPT_NEVER,        // decoded from its text on every run
+};
+
+constexpr int32_t PARTNER_UNKNOWN = -2;  // not searched yet; -1: there is none
+
+struct KeptIf;
+
+struct KeptLine {
+    uint8_t state;             // KeptState
+    uint8_t bare_call;         // decoded from a bare name: valid while the name is a routine
+    uint8_t routine_foreign;   // bare call: the routine was foreign
+    uint16_t code;
+    uint16_t arg_count;
+    int32_t partner;           // the block partner's line (see above), or PARTNER_UNKNOWN
+    uint64_t generation;       // bare call: the generation the routine was checked at
+    const char* routine_name;  // bare call: the name as the decoder looked it up
+    char* raw_text;
+    char** args;
+    int32_t* kinds;
+    ArgSlot* slots;            // STATEMENT_ARGS slots
+    KeptIf* if_parts;          // a single-line IF's parts, once cut out; null before
+};
+
+// The parts of a single-line IF. [is_single] is false for a block IF, whose
+// line has no THEN marker.
+struct KeptIf {
+    bool is_single;
+    const char* condition;  // the condition's text
+    ArgSlot condition_slot;
+    const char* then_text;  // the THEN part, blanks skipped, or null when empty
+    const char* else_text;  // the ELSE part, or null when there is none
+    KeptLine then_line;
+    KeptLine else_line;
+};
+
+// Memory for everything the caches keep, freed whole with the run state.
+struct KeptArena {
+    struct Chunk* chunks = nullptr;
+    size_t used = 0;      // bytes used of the newest chunk
+    size_t capacity = 0;  // bytes of the newest chunk
+};
+
+// Makes the table of kept lines for the prepared lines, when the caches are
+// on. Without memory for it the lines are decoded on every run, as with the
+// caches off.
+void keep_lines(Interpreter* in);
+
+// Frees the kept lines and the arena.
+void release_kept_lines(Interpreter* in);
+
+// [bytes] of zeroed memory in the kept arena, aligned for any record;
+// null when memory ran out.
+void* kept_allocate(Interpreter* in, size_t bytes);
+
+// Runs line [index] of the line table in [st]: from its kept form when there
+// is one, else decoded from its text. As run_line.
+LineEnd run_program_line(Interpreter* in, Statement* st, uint32_t index, Statement** ran = nullptr);
+
+// Runs [kept], a kept decoding of [text], in [st]; decodes [text] instead
+// when the caches are off or the kept form cannot be used. As run_line.
+LineEnd run_kept(Interpreter* in, Statement* st, KeptLine* kept, char* text, Statement** ran);

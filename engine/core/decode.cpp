@@ -1,7 +1,9 @@
 // Statement decoding: a program line becomes a Statement with its code, its
 // argument texts split at top-level commas and the kind of each argument.
-// Lines are decoded each time they run, so nothing here allocates in the
-// common case: the statement's argument buffers are reused.
+// A program line is decoded once and kept (core/caches.h); other texts
+// (a name run as a call, a statement built per run) are decoded each time
+// into the statement's own buffers, so nothing here allocates in the common
+// case.
 #include <cstdlib>
 #include <cstring>
 
@@ -31,9 +33,12 @@ void copy_argument(char* to, const char* from, size_t length) {
     to[length] = 0;
 }
 
-// Drops the parentheses that enclose a token line's whole argument list,
-// writing spaces over them in the line.
-char* strip_outer_parentheses(char* text) {
+// Finds the parentheses that enclose a token line's whole argument list:
+// the argument text then starts after the opening one, and the closing one,
+// returned in [*closing], reads as a blank. The line itself is left as it
+// is, so that decoding it again finds the same pair.
+char* outer_parentheses(char* text, const char** closing) {
+    *closing = nullptr;
     if (!find_unquoted(text, ',', false, false)) return text;
     char* last = nullptr;
     for (char* p = text; *p; ++p)
@@ -45,15 +50,15 @@ char* strip_outer_parentheses(char* text) {
         else if (*p == ')') --depth;
     }
     if (depth == 0) return text;
-    text[0] = ' ';
-    *last = ' ';
-    return skip_blanks(text);
+    *closing = last;
+    return skip_blanks(text + 1);
 }
 
 // Splits [text] at top-level commas into [st]'s buffers and classifies each
-// argument. Characters beyond an argument's 255th still decide its kind but
-// are not stored.
-bool split_arguments(Interpreter* in, Statement* st, char* text) {
+// argument; the character at [blank] (the closing outer parenthesis, or
+// null) reads as a blank. Characters beyond an argument's 255th still decide
+// its kind but are not stored.
+bool split_arguments(Interpreter* in, Statement* st, char* text, const char* blank) {
     int a = 0;
     st->kinds[0] = ARG_OTHER;
     char* out = st->args[0];
@@ -62,7 +67,7 @@ bool split_arguments(Interpreter* in, Statement* st, char* text) {
     int brackets = 0;
     int parens = 0;
     for (char* p = text;; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
+        unsigned char c = p == blank ? ' ' : static_cast<unsigned char>(*p);
         int32_t& kind = st->kinds[a];
         if (c == 0) {
             out[stored] = 0;
@@ -138,11 +143,12 @@ bool decode_token_line(Interpreter* in, Statement* st, char* line) {
         st->arg_count = 0;
         return true;
     }
+    const char* closing = nullptr;
     if (*text == '(' && st->code != CODE_IF && st->code != CODE_CASE) {
-        text = strip_outer_parentheses(text);
+        text = outer_parentheses(text, &closing);
         st->raw_text = text;
     }
-    return split_arguments(in, st, text);
+    return split_arguments(in, st, text, closing);
 }
 
 // The kind of an assignment's value [v].
@@ -281,10 +287,11 @@ Statement* allocate_statement() {
         return nullptr;
     }
     st->buffer_block = block;
+    use_own_arguments(st);
     for (int i = 0; i < n; ++i) {
-        st->args[i] = block + ARG_BUFFER_SIZE * i;
-        st->args[i][0] = 0;
-        st->kinds[i] = ARG_OTHER;
+        st->own_args[i] = block + ARG_BUFFER_SIZE * i;
+        st->own_args[i][0] = 0;
+        st->own_kinds[i] = ARG_OTHER;
     }
     block[ARG_BUFFER_SIZE * n] = 0;
     st->literal_block = block + ARG_BUFFER_SIZE * n + 1;
@@ -305,6 +312,7 @@ void free_statement(Statement* st) {
 }
 
 bool decode_statement(Interpreter* in, Statement* st, char* line) {
+    use_own_arguments(st);
     st->result_type = NO_RESULT;
     if (static_cast<unsigned char>(line[0]) == TOKEN_BYTE) return decode_token_line(in, st, line);
     if (char* equals = std::strchr(line, '=')) return decode_assignment(st, line, equals);

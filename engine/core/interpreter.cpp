@@ -144,11 +144,12 @@ bool Interpreter::run() {
     prepared = 0;
     if (!scan_labels()) return false;
     prepared = 1;
+    keep_lines(this);
 
     current_line = 0;
     for (;;) {
-        char* text = lines[current_line];
-        bool stop = text[0] != 0 && run_line(this, statement, text) == LineEnd::STOPPED;
+        bool stop = lines[current_line][0] != 0 &&
+                    run_program_line(this, statement, current_line) == LineEnd::STOPPED;
         ++current_line;
         // An operation that ran out of memory has released the lines.
         if (stop || current_line >= line_count || error_code != ERR_NONE || !lines) break;
@@ -216,6 +217,7 @@ void Interpreter::release_run_state(const char* text) {
     std::free(control_stack);
     control_stack = nullptr;
     control_top = 0;
+    release_kept_lines(this);
     std::free(lines);
     lines = nullptr;
     std::free(line_numbers);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/caches.h"
 #include "core/constant_table.h"
 #include "core/error_codes.h"
 #include "core/statement.h"
@@ -185,6 +186,8 @@ struct Interpreter {
     // changes: a cached lookup stamped with an older generation is never used.
     bool caches = true;
     uint64_t generation = 1;
+    KeptLine* kept_lines = nullptr;  // one per line of the LineTable, while the caches are on
+    KeptArena kept_arena;
 
     Operation handlers[HANDLER_SLOTS];
 };

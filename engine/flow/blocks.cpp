@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/caches.h"
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
 #include "expressions/evaluator.h"
@@ -47,6 +48,17 @@ int64_t scan_partner(Interpreter* in, int open, int close) {
     return -1;
 }
 
+// The partner line of the kept line running in [st], found by [find] at
+// its first run and kept: it depends only on the codes of the lines.
+// Statements that are no kept line search every time.
+template <typename Find>
+int64_t partner_of(Statement* st, Find find) {
+    KeptLine* k = st->kept;
+    if (!k) return find();
+    if (k->partner == PARTNER_UNKNOWN) k->partner = static_cast<int32_t>(find());
+    return k->partner;
+}
+
 // Pushes the frame a block statement opens; false with ErrorCode
 // ERR_STACK_FULL and nothing pushed when there is no room.
 bool push_block_frame(Interpreter* in, int32_t value, int32_t marker) {
@@ -83,36 +95,73 @@ bool evaluate_condition(Interpreter* in, const char* text, bool* result) {
     return true;
 }
 
-Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marker) {
-    // The condition is argument 0 up to the marker.
-    char condition[ARG_BUFFER_SIZE] = "";
-    if (st->arg_count > 0) {
-        const char* text = st->args[0];
-        const char* cut = find_marker(text, THEN_MARKER.bytes);
-        size_t length = cut ? static_cast<size_t>(cut - text) : std::strlen(text);
-        std::memcpy(condition, text, length);
-        condition[length] = '\0';
+// Runs [text], the THEN or ELSE part of a single-line IF, in a statement of
+// the embedded pool's depth, never over the IF's own: from its kept
+// decoding [kept] when there is one.
+Statement* run_embedded(Interpreter* in, char* text, KeptLine* kept) {
+    Statement* ran = nullptr;
+    if (Statement* embedded = pool_statement(in, &in->embedded)) {
+        ++in->embedded.depth;
+        if (kept) run_kept(in, embedded, kept, text, &ran);
+        else run_line(in, embedded, text, &ran);
+        --in->embedded.depth;
     }
+    return ran;
+}
+
+// The condition of a single-line IF: argument 0 up to the THEN marker.
+size_t condition_length(Statement* st) {
+    if (st->arg_count == 0) return 0;
+    const char* text = st->args[0];
+    const char* cut = find_marker(text, THEN_MARKER.bytes);
+    return cut ? static_cast<size_t>(cut - text) : std::strlen(text);
+}
+
+// The THEN part and the ELSE part (null when there is none) of a single-line
+// IF whose THEN marker is at [then_marker], as [begin, end) ranges.
+struct IfParts {
+    const char* then_begin;
+    const char* then_end;
+    const char* else_begin;
+    const char* else_end;
+};
+
+IfParts cut_parts(const char* then_marker) {
+    const char* start = then_marker + 3;
+    const char* else_marker = find_marker(start, ELSE_MARKER.bytes);
+    IfParts parts{};
+    parts.then_end = else_marker ? else_marker : start + std::strlen(start);
+    parts.then_begin = skip_blanks(start);
+    if (parts.then_begin > parts.then_end) parts.then_begin = parts.then_end;
+    if (else_marker) {
+        const char* e = else_marker + 3;
+        parts.else_end = e + std::strlen(e);
+        parts.else_begin = skip_blanks(e);
+        if (parts.else_begin > parts.else_end) parts.else_begin = parts.else_end;
+    }
+    return parts;
+}
+
+Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marker) {
+    char condition[ARG_BUFFER_SIZE] = "";
+    size_t length = condition_length(st);
+    if (length) std::memcpy(condition, st->args[0], length);
+    condition[length] = '\0';
     bool truth = false;
     if (!evaluate_condition(in, condition, &truth)) return nullptr;
 
-    const char* start = then_marker + 3;
-    const char* else_marker = find_marker(start, ELSE_MARKER.bytes);
-    const char* end;
-    if (truth) {
-        end = else_marker ? else_marker : start + std::strlen(start);
-    } else {
-        if (!else_marker) return st;
-        start = else_marker + 3;
-        end = start + std::strlen(start);
+    IfParts parts = cut_parts(then_marker);
+    const char* start = parts.then_begin;
+    const char* end = parts.then_end;
+    if (!truth) {
+        if (!parts.else_begin) return st;
+        start = parts.else_begin;
+        end = parts.else_end;
     }
-    start = skip_blanks(start);
-    if (start > end) start = end;
 
-    // The embedded statement runs from a private copy: decoding writes into
-    // its text, and the line itself may run again inside a call it makes.
-    // It decodes into a statement of its own depth, never over the IF's.
-    size_t length = static_cast<size_t>(end - start);
+    // The embedded statement runs from a private copy: the line itself may
+    // run again inside a call it makes.
+    length = static_cast<size_t>(end - start);
     char inline_copy[EMBEDDED_INLINE_SIZE];
     char* copy = inline_copy;
     if (length >= sizeof inline_copy) {
@@ -124,27 +173,52 @@ Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marke
     }
     std::memcpy(copy, start, length);
     copy[length] = '\0';
-
-    Statement* ran = nullptr;
-    if (Statement* embedded = pool_statement(in, &in->embedded)) {
-        ++in->embedded.depth;
-        run_line(in, embedded, copy, &ran);
-        --in->embedded.depth;
-    }
+    Statement* ran = run_embedded(in, copy, nullptr);
     if (copy != inline_copy) std::free(copy);
     return ran;
 }
 
-}  // namespace
+char* kept_copy(Interpreter* in, const char* begin, const char* end) {
+    size_t length = static_cast<size_t>(end - begin);
+    char* copy = static_cast<char*>(kept_allocate(in, length + 1));
+    if (copy) std::memcpy(copy, begin, length);
+    return copy;
+}
 
-Statement* op_if(Interpreter* in, Statement* st) {
+// The parts of the IF running in [st], a kept line, cut out of its text at
+// its first run; null when memory ran out (the IF then works from its text).
+KeptIf* kept_if(Interpreter* in, Statement* st) {
+    KeptLine* k = st->kept;
+    if (k->if_parts) return k->if_parts;
+    auto* parts = static_cast<KeptIf*>(kept_allocate(in, sizeof(KeptIf)));
+    if (!parts) return nullptr;
     const char* then_marker = find_marker(st->raw_text, THEN_MARKER.bytes);
-    if (then_marker) return single_line_if(in, st, then_marker);
+    if (then_marker) {
+        parts->is_single = true;
+        size_t length = condition_length(st);
+        IfParts cut = cut_parts(then_marker);
+        char* condition = kept_copy(in, st->args[0], st->args[0] + length);
+        char* then_text = kept_copy(in, cut.then_begin, cut.then_end);
+        char* else_text = cut.else_begin ? kept_copy(in, cut.else_begin, cut.else_end) : nullptr;
+        if (!condition || !then_text || (cut.else_begin && !else_text)) return nullptr;
+        parts->condition = condition;
+        parts->then_text = then_text;
+        parts->else_text = else_text;
+    }
+    k->if_parts = parts;
+    return parts;
+}
 
+Statement* kept_single_line_if(Interpreter* in, Statement* st, KeptIf* parts) {
     bool truth = false;
-    if (!evaluate_condition(in, first_arg(st), &truth)) return nullptr;
-    if (truth) return st;
+    if (!evaluate_condition(in, parts->condition, &truth)) return nullptr;
+    if (truth) return run_embedded(in, const_cast<char*>(parts->then_text), &parts->then_line);
+    if (!parts->else_text) return st;
+    return run_embedded(in, const_cast<char*>(parts->else_text), &parts->else_line);
+}
 
+// Where a false block IF goes: its ELSE or END IF line, or -1.
+int64_t false_if_target(Interpreter* in) {
     int depth = 1;
     for (uint32_t i = in->current_line + 1; i < in->line_count; ++i) {
         const char* line = in->lines[i];
@@ -156,16 +230,13 @@ Statement* op_if(Interpreter* in, Statement* st) {
         } else if (code == CODE_ELSE && depth == 1) {
             depth = 0;
         }
-        if (depth == 0) {
-            in->current_line = i;
-            return st;
-        }
+        if (depth == 0) return i;
     }
-    in->error_code = ERR_IF_WITHOUT_END;
-    return nullptr;
+    return -1;
 }
 
-Statement* op_else(Interpreter* in, Statement* st) {
+// The END IF an ELSE goes to, or -1.
+int64_t else_target(Interpreter* in) {
     int depth = 1;
     for (uint32_t i = in->current_line + 1; i < in->line_count; ++i) {
         const char* line = in->lines[i];
@@ -173,16 +244,46 @@ Statement* op_else(Interpreter* in, Statement* st) {
         if (code == CODE_IF) {
             if (opens_if_block(line)) ++depth;
         } else if (code == CODE_END_IF && --depth == 0) {
-            in->current_line = i;
-            return st;
+            return i;
         }
     }
-    in->error_code = ERR_ELSE_WITHOUT_END;
-    return nullptr;
+    return -1;
+}
+
+}  // namespace
+
+Statement* op_if(Interpreter* in, Statement* st) {
+    KeptIf* parts = st->kept ? kept_if(in, st) : nullptr;
+    if (parts && parts->is_single) return kept_single_line_if(in, st, parts);
+    if (!parts) {
+        const char* then_marker = find_marker(st->raw_text, THEN_MARKER.bytes);
+        if (then_marker) return single_line_if(in, st, then_marker);
+    }
+
+    bool truth = false;
+    if (!evaluate_condition(in, first_arg(st), &truth)) return nullptr;
+    if (truth) return st;
+    int64_t target = partner_of(st, [in] { return false_if_target(in); });
+    if (target < 0) {
+        in->error_code = ERR_IF_WITHOUT_END;
+        return nullptr;
+    }
+    in->current_line = static_cast<uint32_t>(target);
+    return st;
+}
+
+Statement* op_else(Interpreter* in, Statement* st) {
+    int64_t target = partner_of(st, [in] { return else_target(in); });
+    if (target < 0) {
+        in->error_code = ERR_ELSE_WITHOUT_END;
+        return nullptr;
+    }
+    in->current_line = static_cast<uint32_t>(target);
+    return st;
 }
 
 Statement* op_while(Interpreter* in, Statement* st) {
-    int64_t wend = scan_partner(in, CODE_WHILE, CODE_WEND);
+    int64_t wend = partner_of(st, [in] { return scan_partner(in, CODE_WHILE, CODE_WEND); });
     if (wend < 0) {
         in->error_code = ERR_WHILE_WITHOUT_WEND;
         return nullptr;
@@ -205,7 +306,7 @@ Statement* op_wend(Interpreter* in, Statement* st) {
 }
 
 Statement* op_repeat(Interpreter* in, Statement* st) {
-    if (scan_partner(in, CODE_REPEAT, CODE_UNTIL) < 0) {
+    if (partner_of(st, [in] { return scan_partner(in, CODE_REPEAT, CODE_UNTIL); }) < 0) {
         in->error_code = ERR_REPEAT_WITHOUT_UNTIL;
         return nullptr;
     }
@@ -233,7 +334,7 @@ Statement* op_until(Interpreter* in, Statement* st) {
 }
 
 Statement* op_select(Interpreter* in, Statement* st) {
-    int64_t end_select = scan_partner(in, CODE_SELECT, CODE_END_SELECT);
+    int64_t end_select = partner_of(st, [in] { return scan_partner(in, CODE_SELECT, CODE_END_SELECT); });
     if (end_select < 0) {
         in->error_code = ERR_SELECT_WITHOUT_END;
         return nullptr;

@@ -332,10 +332,9 @@ BodyEnd run_body(Interpreter* in, Variable* label, Statement* body) {
     bool returned = false;
     in->current_line = static_cast<uint32_t>(label->line) + 1;
     while (in->current_line < in->line_count) {
-        char* line = in->lines[in->current_line];
-        if (line[0] != '\0') {
+        if (in->lines[in->current_line][0] != '\0') {
             Statement* ran = nullptr;
-            LineEnd line_end = run_line(in, body, line, &ran);
+            LineEnd line_end = run_program_line(in, body, in->current_line, &ran);
             if (line_end == LineEnd::STOPPED) end.stop = true;
             if (line_end != LineEnd::UNDECODED) {
                 end.last = ran ? ran : body;

@@ -106,10 +106,16 @@ TEST_F(Decode, EveryDecodeResetsResultType) {
 TEST_F(Decode, OuterParenthesesEncloseTheWholeList) {
     ASSERT_TRUE(decode(token(0, "(a, b)")));
     expect_args(args(), {{"a", ARG_NAME}, {" b ", ARG_NAME}}, "print (a, b)");
-    // Gone from the line for good: decoding again gives the same.
-    EXPECT_EQ(line_text(), token(0, " a, b "));
+    // The line keeps them, and decoding it again gives the same.
+    EXPECT_EQ(line_text(), token(0, "(a, b)"));
     ASSERT_TRUE(decode_statement(&in, st, line.data()));
     expect_args(args(), {{"a", ARG_NAME}, {" b ", ARG_NAME}}, "print (a, b) again");
+
+    // Only one pair is the list's, however often the line is decoded.
+    ASSERT_TRUE(decode(token(0, "((a, b))")));
+    expect_args(args(), {{"(a, b) ", ARG_EXPRESSION}}, "((a, b))");
+    ASSERT_TRUE(decode_statement(&in, st, line.data()));
+    expect_args(args(), {{"(a, b) ", ARG_EXPRESSION}}, "((a, b)) again");
 
     // Trailing white space after the closing parenthesis.
     ASSERT_TRUE(decode(token(0, "((1+2), 3)  ")));

@@ -2,6 +2,8 @@
 // its handler table and the error box captured.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -353,3 +355,46 @@ TEST(Constants, TheTableAndItsReader) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts down the INT variable named by its first argument and jumps to the
+// line index of its second while the count is above zero.
+constexpr int CODE_LOOP = 162;
+Statement* op_test_loop(Interpreter* in, Statement* st) {
+    Variable* v = resolve_name(in, st->args[0], nullptr, false);
+    if (!v) return nullptr;
+    int32_t n;
+    std::memcpy(&n, v->data, sizeof n);
+    if (--n > 0) in->current_line = static_cast<uint32_t>(std::atoi(st->args[1])) - 1;
+    std::memcpy(v->data, &n, sizeof n);
+    return st;
+}
+
+}  // namespace
+
+// A line that runs again gives what it gave the first time, with its
+// decoding kept or decoded anew on every run: the arguments, the outer
+// parentheses taken once, the arguments past the 25th dropped.
+TEST_F(Run, LinesRunAgainGiveWhatTheyGaveTheFirstTime) {
+    in.handlers[CODE_LOOP] = op_test_loop;
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += (i ? "," : "") + std::to_string(i);
+    std::vector<std::string> program = {
+        "n = 3", record("((a, b))"), token(CODE_RECORD, "(x, y)"), token(CODE_RECORD, many),
+        token(CODE_LOOP, "n, 1")};
+    std::vector<std::string> first;
+    for (bool caches : {true, false}) {
+        records.clear();
+        in.caches = caches;
+        ASSERT_TRUE(run(program)) << caches;
+        ASSERT_EQ(records.size(), 9u) << caches;
+        for (size_t i = 3; i < records.size(); ++i) EXPECT_EQ(records[i], records[i % 3]) << caches << i;
+        EXPECT_EQ(records[0], "(a, b) ");
+        EXPECT_EQ(records[1], "x");
+        EXPECT_EQ(records[2], "0");
+        if (caches) first = records;
+        else EXPECT_EQ(records, first);
+        EXPECT_TRUE(in.boxes.empty());
+    }
+}
