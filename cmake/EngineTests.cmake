@@ -46,6 +46,17 @@ else()
   set(ENGINE_PACK_ARG "${ENGINE_PACK_PATH}")
 endif()
 
+# The Linux tree also has the engine of the caches-off run (CMakeLists.txt,
+# core/caches.h): every end-to-end case and documentation example runs on
+# it too, as e2e.uncached.<group>.<name> and docs.uncached, with the same
+# expectations; unit.uncached checks that its interpreters start with the
+# caches off. Label "uncached": ./test -L uncached runs the group alone.
+if(TARGET engine_uncached)
+  set(ENGINE_UNCACHED ON)
+else()
+  set(ENGINE_UNCACHED OFF)
+endif()
+
 # Sanitizer reports end the run with a code of their own, which the tests
 # catch as a non-zero exit.
 set(ENGINE_SANITIZER_ENV "")
@@ -82,6 +93,11 @@ if(TARGET unit_tests)
       WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
       ENVIRONMENT "${ENGINE_SANITIZER_ENV}")
 endif()
+if(ENGINE_UNCACHED AND TARGET unit_tests_uncached)
+  add_test(NAME unit.uncached COMMAND $<TARGET_FILE:unit_tests_uncached> --gtest_color=no)
+  set_tests_properties(unit.uncached PROPERTIES
+      TIMEOUT 60 LABELS "uncached" WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+endif()
 
 # The Windows engine must carry its runtimes: only system DLLs in its imports.
 if(WIN32)
@@ -96,7 +112,9 @@ if(NOT WIN32 AND NOT ENGINE_SANITIZE)
 endif()
 
 # One end-to-end test, e2e.<platform>.<group>.<name>: run_case with the
-# arguments that name the case (CASE.bas, or --row NAME TABLE).
+# arguments that name the case (CASE.bas, or --row NAME TABLE). In the
+# Linux tree the same case also runs on the caches-off engine, as
+# e2e.uncached.<group>.<name>.
 function(engine_e2e_test group name)
   set(test_name "e2e.${ENGINE_TEST_PLATFORM}.${group}.${name}")
   add_test(NAME ${test_name}
@@ -113,6 +131,20 @@ function(engine_e2e_test group name)
       ENVIRONMENT "${ENGINE_SANITIZER_ENV}")
   if(WIN32)
     set_tests_properties(${test_name} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
+  if(ENGINE_UNCACHED)
+    set(uncached_name "e2e.uncached.${group}.${name}")
+    add_test(NAME ${uncached_name}
+             COMMAND ${ENGINE_TEST_RUNNER}
+                     --platform ${ENGINE_PACK_TARGET}
+                     --pack "${ENGINE_PACK_ARG}"
+                     --engine $<TARGET_FILE:engine_uncached>
+                     --libs "${CMAKE_BINARY_DIR}"
+                     --work "${CMAKE_BINARY_DIR}/e2e-uncached/${group}/${name}"
+                     ${ARGN})
+    set_tests_properties(${uncached_name} PROPERTIES
+        TIMEOUT 60
+        LABELS "e2e;uncached;${group}")
   endif()
 endfunction()
 

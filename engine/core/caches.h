@@ -38,6 +38,16 @@
 // with the program's size, never with its running time. Interpreter::caches
 // off keeps every line decoded from its text on every run and every slot
 // unused: the differential test run compares the two.
+//
+// The caches-off run: built with ENGINE_CACHES_OFF, the interpreter starts
+// with [caches] false (core/interpreter.cpp), and nothing a program does can
+// turn them on. The Linux build tree makes a second engine that way,
+// engine_uncached, from the same objects but that one file; every end-to-end
+// case and every documentation example runs on it as well, with the same
+// expectations (e2e.uncached.*, docs.uncached; `./test -L uncached`), and
+// unit.uncached checks that its interpreters start with the caches off. A
+// cache that changes what a program sees fails there as a difference
+// between the two engines on the same case.
 #pragma once
 
 #include <cstddef>

@@ -33,7 +33,16 @@ void fill_builtin(Variable& v, const char* name, uint8_t type, void* storage) {
 
 }  // namespace
 
+// The engine of the caches-off test run is built with ENGINE_CACHES_OFF
+// (core/caches.h): its interpreters start with every cache switched off.
+#ifdef ENGINE_CACHES_OFF
+constexpr bool CACHES_BY_DEFAULT = false;
+#else
+constexpr bool CACHES_BY_DEFAULT = true;
+#endif
+
 Interpreter::Interpreter() {
+    caches = CACHES_BY_DEFAULT;
     stdout_stream = stdout;
     stdin_stream = stdin;
     fill_builtin(system_stdout, "SYSTEM_STDOUT0", TYPE_FILE, &stdout_stream);

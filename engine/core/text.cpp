@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/characters.h"
-
 // ---------------------------------------------------------------------------
 // GrowableText
 
@@ -42,53 +40,6 @@ bool GrowableText::assign(const char* source) {
     }
     std::memmove(text, source, length + 1);
     return true;
-}
-
-bool GrowableText::assign_char(char c) {
-    if (!text && !grow_to(*this, 4)) return false;
-    text[0] = c;
-    text[1] = 0;
-    return true;
-}
-
-bool GrowableText::append(const char* source) {
-    if (!source) return true;
-    size_t added = std::strlen(source);
-    size_t current = text ? std::strlen(text) : 0;
-    size_t needed = added + 1 + current;
-    if (capacity < needed) {
-        bool inside = text && source >= text && source < text + capacity;
-        size_t offset = inside ? static_cast<size_t>(source - text) : 0;
-        if (!grow_to(*this, static_cast<uint32_t>(needed + 100))) return false;
-        if (inside) source = text + offset;
-    }
-    std::memmove(text + current, source, added + 1);
-    return true;
-}
-
-uint32_t GrowableText::reserve(uint32_t n) {
-    if (capacity < n) grow_to(*this, n + 100);
-    return capacity;
-}
-
-bool GrowableText::copy_from(const GrowableText& other) {
-    return assign(other.text ? other.text : "");
-}
-
-bool GrowableText::assign_char_at(const GrowableText& source, uint32_t position) {
-    // The byte must lie inside the source's buffer; a position equal to the
-    // capacity would be one past it.
-    char c = 0;
-    if (source.text && position < source.capacity) c = source.text[position];
-    if (!c) return assign("");
-    return assign_char(c);
-}
-
-void GrowableText::trim_right() {
-    if (!text) return;
-    size_t length = std::strlen(text);
-    while (length > 0 && is_white(text[length - 1])) --length;
-    text[length] = 0;
 }
 
 void GrowableText::release() {

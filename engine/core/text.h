@@ -16,19 +16,6 @@ struct GrowableText {
     // to length + 101 bytes when the buffer is too small. False when out of
     // memory (the old contents stay).
     bool assign(const char* source);
-    // Stores the one character [c] (a 4-byte buffer when there was none).
-    bool assign_char(char c);
-    // Appends [source] (null appends nothing); grows to the needed size + 100.
-    bool append(const char* source);
-    // Makes room for [n] bytes (grows to n + 100). Returns the capacity.
-    uint32_t reserve(uint32_t n);
-    // Stores the text of [other], or the empty text when it has no buffer.
-    bool copy_from(const GrowableText& other);
-    // Stores the one character at byte [position] of [source] when [source]
-    // has a buffer of at least that capacity, else the empty text.
-    bool assign_char_at(const GrowableText& source, uint32_t position);
-    // Cuts the run of white space at the end.
-    void trim_right();
     // The text, or "" when there is no buffer.
     const char* c_str() const { return text ? text : ""; }
     // Frees the buffer.

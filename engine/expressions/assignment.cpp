@@ -12,13 +12,11 @@
 #include "core/interpreter.h"
 #include "expressions/conversions.h"
 #include "expressions/evaluator.h"
+#include "values/acceptance.h"
 #include "values/liveness.h"
 #include "values/symbols.h"
 
 namespace {
-
-// Bit masks of type codes.
-constexpr uint32_t bit(int type) { return 1u << type; }
 
 // Where one value goes: the element's address and, for a STRING, the bytes
 // it may take (terminator included).
@@ -75,29 +73,6 @@ void store_number(unsigned char* p, uint8_t type, const Number& n) {
 
 void store_address(unsigned char* p, const void* address) {
     store_value<uint32_t>(p, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address)));
-}
-
-// Source types a target of another type accepts from a name (the
-// cross-type table); STRING from CHAR and CHAR from STRING are handled
-// apart, POINTER takes anything.
-uint32_t accepted_sources(uint8_t target) {
-    switch (target) {
-        case TYPE_CHAR: return bit(TYPE_INT) | bit(TYPE_FLOAT) | bit(TYPE_WORD) | bit(TYPE_DOUBLE) | bit(TYPE_UINT);
-        case TYPE_INT: return bit(TYPE_CHAR) | bit(TYPE_FLOAT) | bit(TYPE_WORD) | bit(TYPE_DOUBLE) | bit(TYPE_UINT);
-        case TYPE_FLOAT: return bit(TYPE_CHAR) | bit(TYPE_INT) | bit(TYPE_WORD) | bit(TYPE_DOUBLE) | bit(TYPE_UINT);
-        case TYPE_WORD: return bit(TYPE_CHAR) | bit(TYPE_INT) | bit(TYPE_FLOAT) | bit(TYPE_DOUBLE);
-        case TYPE_DOUBLE:
-            return bit(TYPE_CHAR) | bit(TYPE_INT) | bit(TYPE_FLOAT) | bit(TYPE_WORD) | bit(TYPE_INT64) |
-                   bit(TYPE_UINT64) | bit(TYPE_UINT);
-        case TYPE_INT64:
-            return bit(TYPE_CHAR) | bit(TYPE_INT) | bit(TYPE_FLOAT) | bit(TYPE_WORD) | bit(TYPE_DOUBLE) |
-                   bit(TYPE_UINT) | bit(TYPE_UINT64);
-        case TYPE_UINT64:
-            return bit(TYPE_CHAR) | bit(TYPE_INT) | bit(TYPE_FLOAT) | bit(TYPE_WORD) | bit(TYPE_DOUBLE) |
-                   bit(TYPE_UINT) | bit(TYPE_INT64);
-        case TYPE_UINT: return bit(TYPE_CHAR) | bit(TYPE_INT) | bit(TYPE_FLOAT) | bit(TYPE_WORD) | bit(TYPE_DOUBLE);
-        default: return 0;
-    }
 }
 
 // The member-chain head that USER_0 element [p] points to.
@@ -165,6 +140,42 @@ bool store_string_literal(Interpreter* in, Variable* target, const Element& e, c
     return fail(in, ERR_CANNOT_ASSIGN);
 }
 
+// Copies the value of [source] into [e], an element of [target] of the
+// same type: the one copy that assignment from a name and record copies
+// share. A record instance is copied member by member into the target's
+// own; one without an instance cannot be copied. False with ErrorCode 11
+// for a type that no assignment copies.
+bool copy_same_type(Interpreter* in, Variable* target, const Element& e, const Variable* source) {
+    const unsigned char* from = source->data;
+    switch (target->type) {
+        case TYPE_STRING:
+            store_text(e.address, e.capacity, reinterpret_cast<const char*>(from), string_length(source));
+            return true;
+        case TYPE_CHAR: e.address[0] = from[0]; return true;
+        case TYPE_WORD: std::memcpy(e.address, from, 2); return true;
+        case TYPE_INT:
+        case TYPE_FLOAT:
+        case TYPE_UINT:
+        case TYPE_MEMORY:
+        case TYPE_FILE:
+        case TYPE_BFILE: std::memcpy(e.address, from, 4); return true;
+        case TYPE_DOUBLE:
+        case TYPE_INT64:
+        case TYPE_UINT64: std::memcpy(e.address, from, 8); return true;
+        case TYPE_POINTER:
+            std::memcpy(e.address, from, 4);
+            copy_designation(target, source);
+            return true;
+        case TYPE_USER_0: {
+            Variable* destination = instance_at(e.address);
+            Variable* instance = instance_at(from);
+            if (!destination || !instance) return fail(in, ERR_CANNOT_ASSIGN);
+            return destination == instance || copy_record(in, destination, instance);
+        }
+        default: return fail(in, ERR_CANNOT_ASSIGN);
+    }
+}
+
 bool store_name(Interpreter* in, Variable* target, const Element& e, const char* text) {
     Variable* source = resolve_name(in, text, nullptr, true);
     if (!source) {
@@ -172,43 +183,14 @@ bool store_name(Interpreter* in, Variable* target, const Element& e, const char*
         return false;
     }
     uint8_t type = target->type;
-    if (type == TYPE_POINTER) {
-        if (source->type == TYPE_POINTER) {
-            if (!source->data) return fail(in, ERR_CANNOT_ASSIGN);
-            std::memcpy(e.address, source->data, 4);
-            copy_designation(target, source);
-        } else {
-            store_address(e.address, source->data);
-            designate(target, source);
-        }
+    // A pointer given anything but a pointer designates it.
+    if (type == TYPE_POINTER && source->type != TYPE_POINTER) {
+        store_address(e.address, source->data);
+        designate(target, source);
         return true;
     }
     if (!source->data) return fail(in, ERR_CANNOT_ASSIGN);
-    if (source->type == type) {
-        switch (type) {
-            case TYPE_STRING:
-                store_text(e.address, e.capacity, reinterpret_cast<const char*>(source->data), string_length(source));
-                return true;
-            case TYPE_CHAR: e.address[0] = source->data[0]; return true;
-            case TYPE_WORD: std::memcpy(e.address, source->data, 2); return true;
-            case TYPE_INT:
-            case TYPE_FLOAT:
-            case TYPE_UINT:
-            case TYPE_MEMORY:
-            case TYPE_FILE:
-            case TYPE_BFILE: std::memcpy(e.address, source->data, 4); return true;
-            case TYPE_DOUBLE:
-            case TYPE_INT64:
-            case TYPE_UINT64: std::memcpy(e.address, source->data, 8); return true;
-            case TYPE_USER_0: {
-                Variable* destination = instance_at(e.address);
-                Variable* from = instance_at(source->data);
-                if (!destination || !from) return fail(in, ERR_CANNOT_ASSIGN);
-                return destination == from || copy_record(in, destination, from);
-            }
-            default: return fail(in, ERR_CANNOT_ASSIGN);
-        }
-    }
+    if (source->type == type) return copy_same_type(in, target, e, source);
     if (type == TYPE_STRING) {
         if (source->type != TYPE_CHAR) return fail(in, ERR_CANNOT_ASSIGN);
         e.address[0] = source->data[0];  // the byte alone, no terminator
@@ -219,8 +201,7 @@ bool store_name(Interpreter* in, Variable* target, const Element& e, const char*
         e.address[0] = source->data[0];
         return true;
     }
-    if (source->type >= TYPE_COUNT || !(accepted_sources(type) & bit(source->type)))
-        return fail(in, ERR_CANNOT_ASSIGN);
+    if (!accepts_number(type, source->type, Transfer::ASSIGN)) return fail(in, ERR_CANNOT_ASSIGN);
     store_number(e.address, type, read_number(source));
     return true;
 }
@@ -371,36 +352,17 @@ bool copy_record(Interpreter* in, Variable* destination, Variable* source) {
         view_whole(d);
         view_whole(s);
         if (!d->data || !s->data) return fail(in, ERR_CANNOT_ASSIGN);
-        switch (d->type) {
-            case TYPE_STRING:
-                store_text(d->data, d->view, reinterpret_cast<const char*>(s->data), string_length(s));
-                break;
-            case TYPE_CHAR: d->data[0] = s->data[0]; break;
-            case TYPE_WORD: std::memcpy(d->data, s->data, 2); break;
-            case TYPE_INT:
-            case TYPE_FLOAT:
-            case TYPE_MEMORY:
-            case TYPE_FILE:
-            case TYPE_BFILE:
-            case TYPE_UINT: std::memcpy(d->data, s->data, 4); break;
-            case TYPE_DOUBLE:
-            case TYPE_INT64:
-            case TYPE_UINT64: std::memcpy(d->data, s->data, 8); break;
-            case TYPE_POINTER:
-                std::memcpy(d->data, s->data, 4);
-                copy_designation(d, s);
-                break;
-            case TYPE_USER_0: {
-                // Element i from element i, as far as both have elements.
-                uint32_t n = d->count < s->count ? d->count : s->count;
-                for (uint32_t i = 0; i < n; ++i) {
-                    Variable* to = instance_at(d->data + sizeof(Variable*) * i);
-                    Variable* from = instance_at(s->data + sizeof(Variable*) * i);
-                    if (to && from && to != from && !copy_record(in, to, from)) return false;
-                }
-                break;
-            }
-            default: return fail(in, ERR_CANNOT_ASSIGN);
+        if (d->type != TYPE_USER_0) {
+            if (!copy_same_type(in, d, Element{d->data, d->view}, s)) return false;
+            continue;
+        }
+        // A record member: element i from element i, as far as both have
+        // elements; an element without an instance is passed over.
+        uint32_t n = d->count < s->count ? d->count : s->count;
+        for (uint32_t i = 0; i < n; ++i) {
+            Variable* to = instance_at(d->data + sizeof(Variable*) * i);
+            Variable* from = instance_at(s->data + sizeof(Variable*) * i);
+            if (to && from && to != from && !copy_record(in, to, from)) return false;
         }
     }
     return true;

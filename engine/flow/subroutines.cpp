@@ -8,6 +8,7 @@
 #include "core/statement_codes.h"
 #include "expressions/arguments.h"
 #include "flow/control_stack.h"
+#include "values/acceptance.h"
 #include "values/liveness.h"
 #include "values/scopes.h"
 #include "values/symbols.h"
@@ -163,33 +164,27 @@ bool bind_string_copy(Interpreter* in, Variable* p, const char* text) {
 // Stores the number [v] into the numeric parameter [p] by its type. False,
 // nothing stored, when [p]'s type does not accept [v]'s.
 bool store_number_parameter(Variable* p, const ArgValue& v) {
-    uint8_t vt = v.type;
-    bool small_int = vt == TYPE_CHAR || vt == TYPE_INT || vt == TYPE_WORD || vt == TYPE_UINT;
-    bool floating = vt == TYPE_FLOAT || vt == TYPE_DOUBLE;
-    bool wide = vt == TYPE_INT64 || vt == TYPE_UINT64;
+    if (!accepts_number(p->type, v.type, Transfer::BIND)) return false;
     switch (p->type) {
     case TYPE_INT:
     case TYPE_UINT:
-        if (!small_int && !floating) return false;
         std::memcpy(p->data, &v.int_value, sizeof(int32_t));
         return true;
     case TYPE_FLOAT:
-        if (vt == TYPE_CHAR || (!small_int && !floating)) return false;
         std::memcpy(p->data, &v.float_value, sizeof(float));
         return true;
     case TYPE_WORD: {
-        if (!small_int && !floating) return false;
         uint16_t word = static_cast<uint16_t>(v.int_value);
         std::memcpy(p->data, &word, sizeof word);
         return true;
     }
     case TYPE_DOUBLE:
-        if (vt == TYPE_CHAR || (!small_int && !floating && !wide)) return false;
         std::memcpy(p->data, &v.double_value, sizeof(double));
         return true;
     case TYPE_INT64:
     case TYPE_UINT64: {
-        if (!small_int && !floating && !wide) return false;
+        // A number of 32 bits at most is sign-extended.
+        bool small_int = v.type == TYPE_CHAR || v.type == TYPE_INT || v.type == TYPE_WORD || v.type == TYPE_UINT;
         int64_t value = small_int ? static_cast<int64_t>(v.int_value) : v.int64_value;
         std::memcpy(p->data, &value, sizeof value);
         return true;

@@ -48,7 +48,7 @@ struct Symbols : ::testing::Test {
     }
 };
 
-TEST(TypeTables, NamesNumericTypesAndFormats) {
+TEST(TypeTables, NamesNumericTypesAndSizes) {
     EXPECT_EQ(find_type_name("int"), TYPE_INT);
     EXPECT_EQ(find_type_name("IString"), TYPE_ISTRING);
     EXPECT_EQ(find_type_name("uint64"), TYPE_UINT64);
@@ -60,12 +60,6 @@ TEST(TypeTables, NamesNumericTypesAndFormats) {
     EXPECT_FALSE(is_numeric_type(TYPE_POINTER));
     EXPECT_FALSE(is_numeric_type(TYPE_STRING));
     EXPECT_TRUE(is_numeric_type(TYPE_UINT64));
-    // The blanks programs see after printed values.
-    EXPECT_STREQ(print_format_table[TYPE_INT], "%d ");
-    EXPECT_STREQ(print_format_table[TYPE_WORD], "%d");
-    EXPECT_STREQ(print_format_table[TYPE_DOUBLE], "%.2f");
-    EXPECT_STREQ(print_format_table[TYPE_FLOAT], "%.2f ");
-    EXPECT_STREQ(print_format_table[TYPE_INT64], "%I64d ");
     EXPECT_EQ(element_size_table[TYPE_WORD], 2);
     EXPECT_EQ(element_size_table[TYPE_INT64], 8);
     EXPECT_EQ(element_size_table[TYPE_WINDOW], 0);

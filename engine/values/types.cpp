@@ -1,4 +1,4 @@
-// The three constant tables of the type codes and the two small queries on
+// The two constant tables of the type codes and the two small queries on
 // them.
 #include "values/types.h"
 
@@ -12,31 +12,6 @@ const char* const type_name_table[TYPE_COUNT] = {
 
 const uint8_t element_size_table[TYPE_COUNT] = {
     1, 1, 4, 4, 0, 4, 4, 0, 0, 0, 0, 4, 1, 2, 8, 4, 4, 8, 8, 4,
-};
-
-// Used as given by printing and scanning; the trailing blanks are part of
-// what programs see.
-const char* const print_format_table[TYPE_COUNT] = {
-    "%s",    // STRING
-    "%c",    // CHAR
-    "%d ",   // INT
-    "%.2f ", // FLOAT
-    "%%",    // ARRAY_0
-    "%p ",   // MEMORY
-    "%%",    // FILE
-    "",      // SYSTEM_0
-    "",      // LABEL_0
-    "%p ",   // WINDOW
-    "%p ",   // DIALOG
-    "%p ",   // BFILE
-    "%s",    // ISTRING
-    "%d",    // WORD
-    "%.2f",  // DOUBLE
-    "%p ",   // USER_0
-    "%p ",   // POINTER
-    "%I64d ",  // INT64
-    "%I64u ",  // UINT64
-    "%u ",   // UINT
 };
 
 bool is_numeric_type(int type) {

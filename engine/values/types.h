@@ -1,5 +1,5 @@
-// The twenty type codes with their name, element-size and print-format
-// tables, and the Variable record that holds every value a program names.
+// The twenty type codes with their name and element-size tables, and the
+// Variable record that holds every value a program names.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +40,9 @@ constexpr int32_t NO_RESULT = 99;
 // Indexed by TypeCode.
 extern const char* const type_name_table[TYPE_COUNT];
 extern const uint8_t element_size_table[TYPE_COUNT];
-extern const char* const print_format_table[TYPE_COUNT];
+// No table of print formats: the printed form of each type is
+// print_value_text's (statements/console.h), one text on both hosts, and
+// text-file reads parse by type (statements/files.cpp).
 
 // True for CHAR, INT, FLOAT, WORD, DOUBLE, INT64, UINT64 and UINT.
 bool is_numeric_type(int type);
