@@ -75,6 +75,7 @@ SizeClass classes[CLASS_COUNT];
 uint8_t chunk_class[uint32_t{1} << (32 - CHUNK_SHIFT)];
 char* spare_chunks;       // reserved and committed, not yet given a class
 uint32_t spare_count;
+uint32_t chunk_count;     // chunks given a class so far
 volatile LONG lock_word;
 
 // The runtime's own functions, for large blocks and for blocks not ours.
@@ -135,9 +136,15 @@ bool grow(uint32_t index) {
     spare_chunks += CHUNK_SIZE;
     --spare_count;
     chunk_class[reinterpret_cast<uintptr_t>(chunk) >> CHUNK_SHIFT] = static_cast<uint8_t>(index + 1);
+    // Chunks start at 64 KB boundaries, which all fall in the same sets of
+    // the processor's caches: without an offset of its own for each chunk,
+    // the first blocks of every class (the longest-lived, often the hottest)
+    // would evict one another.
+    uint32_t colour = ((index * 7 + chunk_count * 13) % 64) * 64;
+    ++chunk_count;
     uint32_t size = class_size_of(index);
-    classes[index].fresh = chunk;
-    classes[index].fresh_end = chunk + (CHUNK_SIZE / size) * size;
+    classes[index].fresh = chunk + colour;
+    classes[index].fresh_end = chunk + colour + ((CHUNK_SIZE - colour) / size) * size;
     return true;
 }
 
