@@ -12,7 +12,7 @@
 #include "functions/random.h"
 #include "platform/platform.h"
 #include "statements/system.h"
-#include "values/declarations.h"
+#include "statements/declarations.h"
 #include "values/scopes.h"
 #include "values/symbols.h"
 

@@ -15,7 +15,7 @@
 #include "statements/files.h"
 #include "statements/memory.h"
 #include "statements/system.h"
-#include "values/declarations.h"
+#include "statements/declarations.h"
 
 Statement* op_no_operation(Interpreter*, Statement* st) { return st; }
 

@@ -22,7 +22,7 @@
 #include "expressions/arguments.h"
 #include "expressions/assignment.h"
 #include "expressions/conversions.h"
-#include "values/declarations.h"
+#include "statements/declarations.h"
 #include "values/liveness.h"
 #include "values/scopes.h"
 #include "values/symbols.h"

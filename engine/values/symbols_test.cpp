@@ -10,7 +10,7 @@
 
 #include "core/interpreter.h"
 #include "support/program.h"
-#include "values/declarations.h"
+#include "statements/declarations.h"
 #include "values/results.h"
 
 namespace {

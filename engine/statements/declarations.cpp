@@ -1,7 +1,7 @@
 // The declaration statement and record types: names : type lines, TYPE ...
 // ENDTYPE blocks, and building the member chains of record instances from
 // the lines of their type's block.
-#include "values/declarations.h"
+#include "statements/declarations.h"
 
 #include <cstdlib>
 #include <cstring>

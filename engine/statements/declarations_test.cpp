@@ -1,4 +1,4 @@
-#include "values/declarations.h"
+#include "statements/declarations.h"
 
 #include <gtest/gtest.h>
 
