@@ -7,6 +7,7 @@
 #include "core/characters.h"
 #include "core/interpreter.h"
 #include "core/statement_codes.h"
+#include "flow/subroutines.h"
 #include "values/symbols.h"
 
 struct Chunk {
@@ -83,10 +84,9 @@ Keep keep_line(Interpreter* in, Statement* st, KeptLine* k, char* text) {
 // A kept bare call whose generation has moved on: true when its name still
 // names a routine of the kind it was decoded for.
 bool still_a_call(Interpreter* in, KeptLine* k) {
-    uint8_t earlier = in->error_code;
-    Variable* routine = resolve_name(in, k->routine_name, nullptr, false);
-    in->error_code = earlier;
-    if (!routine || routine->type != TYPE_LABEL_0 || (routine->foreign != 0) != (k->routine_foreign != 0)) {
+    // Slot 0 is the call's target, the same name: the call finds it there.
+    Variable* routine = find_routine(in, k->routine_name, k->slots);
+    if (!routine || (routine->foreign != 0) != (k->routine_foreign != 0)) {
         k->state = KEPT_NEVER;
         return false;
     }

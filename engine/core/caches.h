@@ -34,6 +34,27 @@
 // (symbols_changed), so a lookup that could now find another record, or
 // none, is never taken from a slot.
 //
+// Jump and call targets (flow/subroutines.cpp). The slot of a jump's or a
+// call's target name holds the label it was found as, stamped with the
+// generation as above. Since every call changes the scope twice, that stamp
+// alone would be stale after each call; the TargetCache keeps, per target
+// name, what makes a label found before still right under another
+// generation: its identity (values/liveness.h) and whether it lives in the
+// top-level scope. Such a label is what the lookup finds again as long as it
+// lives and the current scope holds no other record of its name: at the top
+// level no chain holds two records of one name, and inside a call the
+// current scope (parameters and locals) is searched first and then the top
+// level. So an entry is used when its generation is current, or when its
+// label is top-level, still alive, and no record of the current call's
+// scope hides it; it is then restamped, and so is the slot. A label found in
+// a call's own scope is used under its generation alone. Names whose lookup
+// depends on more than the chains (a # designation, members, indices) and
+// names taken from a string variable ($name) are never cached. Statements
+// built for one run (a call inside an expression) have no slots and use the
+// table alone. The table has a fixed number of entries, picked by the name;
+// a name that meets another's entry replaces it. Stale entries are harmless:
+// identities are never given twice.
+//
 // All of it is released with the run state (release_kept_lines), and grows
 // with the program's size, never with its running time. Interpreter::caches
 // off keeps every line decoded from its text on every run and every slot
@@ -53,6 +74,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "values/liveness.h"
+
 struct Interpreter;
 struct Statement;
 struct Variable;
@@ -62,6 +85,19 @@ struct ArgSlot {
     void* compiled;       // the argument's expression in compiled form, or null
     uint64_t generation;  // the generation [variable] was found at; 0: none
     Variable* variable;   // the record the argument's name named then
+};
+
+struct TargetEntry {
+    Variable* label;      // null: empty
+    RecordId id;          // the label's identity when it was found
+    uint64_t generation;  // the generation it was found or last confirmed at
+    uint32_t top_level;   // it lives in the top-level scope
+};
+
+constexpr uint32_t TARGET_ENTRIES = 128;  // a power of two
+
+struct TargetCache {
+    TargetEntry entries[TARGET_ENTRIES] = {};
 };
 
 enum KeptState : uint8_t {

@@ -235,6 +235,7 @@ void Interpreter::release_run_state(const char* text) {
     release_variables(this, &system_stdout, false);
     release_variables(this, &anonymous, false);
     anonymous.next = nullptr;
+    release_parameter_frames(this);
     live_release_all(&live_records);
     release_system_state(this);
     stream_release_all(this);

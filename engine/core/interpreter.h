@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "values/blocks.h"
 #include "values/results.h"
+#include "values/scopes.h"
 #include "values/streams.h"
 #include "values/types.h"
 
@@ -136,7 +137,7 @@ struct Interpreter {
     // constants[FILE_STATUS_CONSTANT]).
     StreamTable streams;
 
-    PointerList scopes;              // the ScopeList: scopes saved by active calls
+    ScopeList scopes;                // scopes saved by active calls (values/scopes.h)
     NamedValueList named_values;
 
     char* program = nullptr;         // the ProgramText, owned by start-up
@@ -188,6 +189,12 @@ struct Interpreter {
     uint64_t generation = 1;
     KeptLine* kept_lines = nullptr;  // one per line of the LineTable, while the caches are on
     KeptArena kept_arena;
+
+    // Calls: the parameter copies of running calls by call depth
+    // (values/scopes.h), and the labels jump and call targets were found as
+    // (core/caches.h).
+    ParameterFrames parameter_frames;
+    TargetCache targets;
 
     Operation handlers[HANDLER_SLOTS];
 };

@@ -100,7 +100,7 @@ TEST_F(Lifetime, RemovalUnlinksFromEveryPlaceThatStartsAScope) {
     // The first record of the saved scope: the entry moves on, the current
     // scope stays where it is.
     ASSERT_TRUE(remove_variable(&in, nullptr, a));
-    EXPECT_EQ(in.scopes.last->value, b);
+    EXPECT_EQ(in.scopes.last(), b);
     EXPECT_EQ(b->prev, &in.decimal_prec);
     EXPECT_EQ(in.decimal_prec.next, c);
     // The first record of the current scope.

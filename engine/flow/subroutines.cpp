@@ -13,14 +13,175 @@
 #include "values/scopes.h"
 #include "values/symbols.h"
 
+namespace {
+
+constexpr size_t NAME_SIGNIFICANT = 30;
+
+inline char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// True when the record name [a] is the [len] characters at [text] (a name
+// already cut), without regard to case.
+inline bool same_name(const char* a, const char* text, size_t len) {
+    for (size_t i = 0; i < len; ++i)
+        if (a[i] != text[i] && (a[i] == 0 || upper(a[i]) != upper(text[i]))) return false;
+    return a[len] == 0;
+}
+
+// True when the record names [a] and [b] are equal without regard to case.
+inline bool equal_names(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        if (*a != *b && upper(*a) != upper(*b)) return false;
+        if (*a == 0) return true;
+    }
+}
+
+// The name a target text gives lookup, read once: its significant length
+// and its hash, which picks its entry of the target table. False for a text
+// whose lookup depends on more than the chains: a designation, a member or
+// an index part.
+struct TargetName {
+    size_t length;
+    uint32_t hash;
+};
+
+// How read_target_name takes each character: part of the name, the end of
+// the name (a blank or tab: the rest is ignored), or the mark of a text that
+// is not cached.
+enum : unsigned char { NAME_CHARACTER = 0, NAME_END = 1, NOT_CACHED = 2 };
+
+struct CharacterKinds {
+    unsigned char kind[256] = {};
+    constexpr CharacterKinds() {
+        kind[static_cast<unsigned char>(' ')] = kind[static_cast<unsigned char>('\t')] = NAME_END;
+        kind[static_cast<unsigned char>('#')] = kind[static_cast<unsigned char>('.')] = NOT_CACHED;
+        kind[static_cast<unsigned char>('[')] = NOT_CACHED;
+    }
+};
+constexpr CharacterKinds character_kinds;
+
+bool read_target_name(const char* text, TargetName* out) {
+    // Case folded by one bit: the hash only picks an entry, the name is
+    // compared in full before the entry is used.
+    uint32_t h = 0;
+    size_t n = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    for (; *p; ++p) {
+        unsigned char kind = character_kinds.kind[*p];
+        if (kind == NAME_END) break;
+        if (kind == NOT_CACHED) return false;
+        h = h * 31 + (*p | 0x20u);
+        ++n;
+    }
+    for (; *p; ++p)
+        if (character_kinds.kind[*p] == NOT_CACHED) return false;
+    if (n > NAME_SIGNIFICANT) {
+        n = NAME_SIGNIFICANT;
+        h = 0;
+        for (size_t i = 0; i < n; ++i) h = h * 31 + (static_cast<unsigned char>(text[i]) | 0x20u);
+    }
+    out->length = n;
+    out->hash = h ^ (h >> 7);
+    return n != 0;
+}
+
+TargetEntry* target_entry(Interpreter* in, const TargetName& name) {
+    return &in->targets.entries[name.hash & (TARGET_ENTRIES - 1)];
+}
+
+// True when [label] is a record of the current scope.
+bool in_current_scope(const Interpreter* in, const Variable* label) {
+    for (const Variable* r = in->decimal_prec.next; r; r = r->next)
+        if (r == label) return true;
+    return false;
+}
+
+// True when the lookup of [label]'s name would find [label] again now
+// (core/caches.h: jump and call targets).
+bool still_found(Interpreter* in, const TargetEntry& e) {
+    if (e.generation == in->generation) return true;
+    if (!e.top_level || !live_id(&in->live_records, e.id) || in->live_records.entries[e.id.slot].record != e.label)
+        return false;
+    if (in->scopes.count == 0) return true;
+    const char* name = e.label->name;
+    const char first = upper(name[0]);
+    for (const Variable* r = in->decimal_prec.next; r; r = r->next)
+        if (upper(r->name[0]) == first && equal_names(r->name, name)) return r == e.label;
+    return in->scopes.first() != nullptr;
+}
+
+// The label [text] names, from the target table, or null when it does not
+// know it now; [slot] (null for a line decoded for one run) is stamped.
+Variable* cached_target(Interpreter* in, const char* text, const TargetName& name, ArgSlot* slot) {
+    TargetEntry* e = target_entry(in, name);
+    if (!e->label || !still_found(in, *e)) return nullptr;
+    // Compared once the label is known to be alive.
+    if (!same_name(e->label->name, text, name.length)) return nullptr;
+    e->generation = in->generation;
+    if (slot) {
+        slot->variable = e->label;
+        slot->generation = in->generation;
+    }
+    return e->label;
+}
+
+// Keeps [label], just found for [text] by a full lookup, in the caches.
+void keep_target(Interpreter* in, const TargetName& name, ArgSlot* slot, Variable* label) {
+    TargetEntry* e = target_entry(in, name);
+    e->label = label;
+    e->id = label->id;
+    e->generation = in->generation;
+    e->top_level = in->scopes.count == 0 || !in_current_scope(in, label);
+    if (slot) {
+        slot->variable = label;
+        slot->generation = in->generation;
+    }
+}
+
+// The label the name [text] names, or null: with [other] the record of
+// another type it names, else with the ErrorCode the lookup set. [slot] may
+// be null; without [may_cache] the lookup is made in full.
+Variable* find_label(Interpreter* in, const char* text, ArgSlot* slot, bool may_cache, Variable** other) {
+    *other = nullptr;
+    bool cached = may_cache && in->caches;
+    // A slot is stamped only for a text that passed read_target_name, and
+    // its text never changes.
+    if (cached && slot && slot->variable && slot->generation == in->generation &&
+        slot->variable->type == TYPE_LABEL_0)
+        return slot->variable;
+    TargetName name;
+    cached = cached && read_target_name(text, &name);
+    if (cached) {
+        if (Variable* label = cached_target(in, text, name, slot)) return label;
+    }
+    Variable* found = resolve_name(in, text, nullptr, false);
+    if (!found) return nullptr;
+    if (found->type != TYPE_LABEL_0) {
+        *other = found;
+        return nullptr;
+    }
+    if (cached && found->id.serial != 0) keep_target(in, name, slot, found);
+    return found;
+}
+
+}  // namespace
+
+Variable* find_routine(Interpreter* in, const char* name, ArgSlot* slot) {
+    uint8_t earlier = in->error_code;
+    Variable* other = nullptr;
+    Variable* label = find_label(in, name, slot, true, &other);
+    in->error_code = earlier;
+    return label;
+}
+
 Statement* op_label(Interpreter* in, Statement* st) {
     if (st->arg_count != 1) {
         in->error_code = ERR_MALFORMED;
         return nullptr;
     }
-    Variable* found = resolve_name(in, st->raw_text, nullptr, false);
-    if (found) {
-        if (found->type == TYPE_LABEL_0) return st;
+    Variable* other = nullptr;
+    Variable* found = find_label(in, st->raw_text, st->slots, true, &other);
+    if (found) return st;
+    if (other) {
         if (in->error_code == ERR_NONE) in->error_code = ERR_MALFORMED;
         return nullptr;
     }
@@ -39,6 +200,8 @@ Statement* op_label(Interpreter* in, Statement* st) {
 // name that is not a label.
 static Variable* find_target(Interpreter* in, Statement* st, int index) {
     const char* name = st->args[index];
+    ArgSlot* slot = st->slots ? &st->slots[index] : nullptr;
+    bool dynamic = false;
     if (name[0] == '$') {
         Variable* holder = resolve_name(in, name + 1, nullptr, true);
         if (!holder) {
@@ -49,18 +212,16 @@ static Variable* find_target(Interpreter* in, Statement* st, int index) {
             in->error_code = ERR_WRONG_TYPE;
             return nullptr;
         }
+        // The text changes with the variable: looked up every time.
         name = reinterpret_cast<const char*>(holder->data);
+        slot = nullptr;
+        dynamic = true;
     }
-    Variable* label = resolve_name(in, name, nullptr, false);
-    if (!label) {
-        in->error_code = ERR_NO_SUCH_TARGET;
-        return nullptr;
-    }
-    if (label->type != TYPE_LABEL_0) {
-        in->error_code = ERR_WRONG_TYPE;
-        return nullptr;
-    }
-    return label;
+    Variable* other = nullptr;
+    Variable* label = find_label(in, name, slot, !dynamic, &other);
+    if (label) return label;
+    in->error_code = other ? ERR_WRONG_TYPE : ERR_NO_SUCH_TARGET;
+    return nullptr;
 }
 
 Statement* op_goto(Interpreter* in, Statement* st) {
@@ -91,14 +252,17 @@ Statement* op_end(Interpreter* in, Statement* st) {
 
 namespace {
 
-constexpr uint32_t OWN_STRING_SIZE = 255;
+constexpr uint32_t OWN_STRING_SIZE = COPY_STRING_BYTES;
 
 // Makes [copy] designate [source]'s value: its own storage, if it had any,
 // is freed first so that releasing the copy never frees the caller's
 // storage. The copy can be used only while the storage's owner lives, and
 // a constant stays one through it.
 void take_over(Variable* copy, const Variable* source) {
-    if (!copy->borrowed && copy->count != 0) std::free(copy->indexed && copy->base ? copy->base : copy->data);
+    if (!copy->borrowed && copy->count != 0) {
+        if (copy->indexed && copy->base) copy->data = copy->base;
+        if (!frame_storage(copy)) std::free(copy->data);
+    }
     copy->data = source->data;
     copy->borrowed = 1;
     lend_storage(copy, source);
@@ -143,7 +307,16 @@ bool bind_by_reference(Interpreter* in, Variable* p, Variable* source, uint8_t v
 // of its own first when it has none. False with ErrorCode 2.
 bool bind_string_copy(Interpreter* in, Variable* p, const char* text) {
     if (p->borrowed || !p->data) {
-        unsigned char* own = static_cast<unsigned char*>(std::calloc(1, OWN_STRING_SIZE));
+        unsigned char* own = nullptr;
+        if (p->call_copy) {
+            // A copy's string storage stays with its frame between calls.
+            CallCopy* c = reinterpret_cast<CallCopy*>(p);
+            if (!c->string) c->string = static_cast<unsigned char*>(std::malloc(OWN_STRING_SIZE));
+            own = c->string;
+            if (own) std::memset(own, 0, OWN_STRING_SIZE);
+        } else {
+            own = static_cast<unsigned char*>(std::calloc(1, OWN_STRING_SIZE));
+        }
         if (!own) {
             in->error_code = ERR_NO_MEMORY;
             return false;
@@ -246,27 +419,39 @@ bool bind_parameter(Interpreter* in, Variable* p, const ArgValue& v) {
 
 namespace {
 
-// Makes the copies of [label]'s parameters in a fresh head list. Returns
-// the head, null when there are no parameters; false with ErrorCode 2 (or
-// the creation's code) when a copy cannot be made.
-bool make_copies(Interpreter* in, Variable* label, Variable** head_out) {
-    *head_out = nullptr;
-    if (!label->params || !label->params->next) return true;
-    Variable* head = static_cast<Variable*>(std::calloc(1, sizeof(Variable)));
-    if (!head) {
-        in->error_code = ERR_NO_MEMORY;
-        return false;
-    }
-    head->no_release = 1;
-    for (Variable* t = label->params->next; t; t = t->next) {
-        // An ISTRING template keeps its type (it cannot be bound); created
-        // as STRING, since a copy's name carries no size.
-        uint8_t type = t->type == TYPE_ISTRING ? static_cast<uint8_t>(TYPE_STRING) : t->type;
-        Variable* c = create_variable(in, t->name, type, t->count, head);
-        if (!c) {
-            release_variables(in, head, false);
-            return false;
-        }
+// Bytes of storage a copy of the template [t] gets, as creation would give
+// it: a STRING 255, any other type its count of units (a record instance a
+// pointer to its members, a handle without an element size four bytes).
+uint32_t copy_storage_bytes(const Variable* t) {
+    if (t->count == 0) return 0;
+    if (t->type == TYPE_STRING) return OWN_STRING_SIZE;
+    uint32_t unit = t->type == TYPE_USER_0 ? static_cast<uint32_t>(sizeof(Variable*)) : element_size_table[t->type];
+    if (unit == 0) unit = 4;
+    return t->count * unit;
+}
+
+// Releases the copies made so far in [frame] (the chain on its head).
+void release_copies(Interpreter* in, ParameterFrame* frame) {
+    release_call_copies(in, frame->head.next);
+    frame->head.next = nullptr;
+}
+
+// Makes the copies of [label]'s parameters in [frame], chained on its head:
+// each a fresh record of the template's name, type, roles, flags and sizes,
+// with zero-filled storage of its own unless the template has none. Returns
+// the first copy, null when there are none; false with ErrorCode 2 when a
+// copy cannot be given an identity or storage.
+bool make_copies(Interpreter* in, Variable* label, ParameterFrame* frame, Variable** first) {
+    *first = nullptr;
+    Variable* head = &frame->head;
+    head->next = nullptr;
+    Variable* last = head;
+    uint32_t i = 0;
+    for (const Variable* t = label->params ? label->params->next : nullptr; t; t = t->next, ++i) {
+        CallCopy* slot = &frame->copies[i];
+        Variable* c = &slot->record;
+        std::memset(c, 0, sizeof *c);
+        std::memcpy(c->name, t->name, sizeof c->name);
         c->type = t->type;
         copy_roles(c, t);
         c->borrowed = t->borrowed;
@@ -274,38 +459,68 @@ bool make_copies(Interpreter* in, Variable* label, Variable** head_out) {
         std::memcpy(c->dims, t->dims, sizeof c->dims);
         c->count = t->count;
         c->indexed = t->indexed;
+        c->call_copy = 1;
+        uint32_t bytes = copy_storage_bytes(t);
+        unsigned char* storage = nullptr;
+        if (bytes > COPY_VALUE_BYTES) {
+            storage = static_cast<unsigned char*>(std::calloc(1, bytes));
+        } else if (bytes) {
+            std::memset(slot->value, 0, sizeof slot->value);
+            storage = slot->value;
+        }
+        if ((bytes && !storage) || !live_track(&in->live_records, c)) {
+            if (storage != slot->value) std::free(storage);
+            release_copies(in, frame);
+            in->error_code = ERR_NO_MEMORY;
+            return false;
+        }
+        if (storage) {
+            c->data = storage;
+            if (t->type == TYPE_STRING) c->base = storage;
+        }
+        c->prev = last;
+        last->next = c;
+        last = c;
     }
-    *head_out = head;
+    *first = head->next;
     return true;
 }
 
+// The number of parameters [label] declares.
+uint32_t parameter_count(const Variable* label) {
+    uint32_t n = 0;
+    for (const Variable* t = label->params ? label->params->next : nullptr; t; t = t->next) ++n;
+    return n;
+}
+
 // Ends the current call's scope: releases the variables the call created,
-// then its parameter copies and their head, and makes the saved scope
-// current again.
-void end_call_scope(Interpreter* in, Variable* head) {
+// then its parameter copies, and makes the saved scope current again.
+void end_call_scope(Interpreter* in, ParameterFrame* frame) {
     Variable* scope = leave_scope(in);
+    // The copies that were not removed come first, the call's own
+    // variables after them.
     Variable* last_copy = nullptr;
-    for (Variable* r = scope; r; r = r->next)
-        if (r->no_release) last_copy = r;
-    if (scope) release_variables(in, scope, true);
-    if (head) {
-        if (last_copy) {
-            // Only copies are left, from the scope's start to the last one.
-            head->next = scope;
-            scope->prev = head;
-            last_copy->next = nullptr;
-            release_variables(in, head, false);
-        } else {
-            std::free(head);
-        }
+    Variable* locals = scope;
+    while (locals && locals->call_copy) {
+        last_copy = locals;
+        locals = locals->next;
+    }
+    if (locals) {
+        if (last_copy) last_copy->next = nullptr;
+        locals->prev = nullptr;
+        release_variables(in, locals, false);
+    }
+    if (last_copy) {
+        frame->head.next = scope;
+        release_copies(in, frame);
     }
 }
 
-// Makes the parameter copies of [label] in [*head] and binds arguments 1 on
+// Makes the parameter copies of [label] in [frame] and binds arguments 1 on
 // of [st] to them. False with the ErrorCode set.
-bool bind_arguments(Interpreter* in, Statement* st, Variable* label, Variable** head) {
-    if (!make_copies(in, label, head)) return false;
-    Variable* p = *head ? (*head)->next : nullptr;
+bool bind_arguments(Interpreter* in, Statement* st, Variable* label, ParameterFrame* frame, Variable** first) {
+    if (!make_copies(in, label, frame, first)) return false;
+    Variable* p = *first;
     for (int i = 1; p && i < st->arg_count; ++i, p = p->next) {
         ArgValue value;
         if (!fetch_arg(in, &value, st, i, FETCH_ANY) || !bind_parameter(in, p, value)) return false;
@@ -373,31 +588,36 @@ Statement* op_call(Interpreter* in, Statement* st) {
     }
 
     if (!enter_scope(in)) return nullptr;
-    Variable* head = nullptr;
+    // Binding may run calls of its own (an argument's expression), which
+    // take the frames after this one.
+    ParameterFrame* frame = open_parameter_frame(in, parameter_count(label));
+    Variable* first = nullptr;
+    Statement* body = nullptr;
+    bool ready = frame && bind_arguments(in, st, label, frame, &first);
     // Not new_statement, whose failure releases the whole run state while
     // the call still holds its frame, scope and copies: this failure only
     // sets ErrorCode 2.
-    Statement* body = nullptr;
-    bool ready = bind_arguments(in, st, label, &head);
     if (ready && !(body = pool_statement(in, &in->call_bodies))) ready = false;
     if (!ready) {
-        if (head) release_variables(in, head, false);
-        // The caller's scope is still current; a failed allocation in an
-        // argument may have released the run state, the saved scope with it.
+        // A failed allocation in an argument may have released the run
+        // state, the frames and the saved scope with it.
+        if (!in->lines) return nullptr;
+        if (frame) {
+            release_copies(in, frame);
+            close_parameter_frame(in);
+        }
         leave_scope(in);
         return nullptr;
     }
 
-    make_current(in, head ? head->next : nullptr);
+    make_current(in, first);
     ++in->call_bodies.depth;
     BodyEnd end = run_body(in, label, body);
     --in->call_bodies.depth;
-    if (end.released) {
-        std::free(head);
-        return nullptr;
-    }
+    if (end.released) return nullptr;
     st->result_type = end.last->result_type;
-    end_call_scope(in, head);
+    end_call_scope(in, frame);
+    close_parameter_frame(in);
     --in->current_line;
     if (end.stop || in->error_code != ERR_NONE) return nullptr;
     return st;

@@ -2,6 +2,7 @@
 // parameter binding and nested run loop, and the return.
 #pragma once
 
+struct ArgSlot;
 struct ArgValue;
 struct Interpreter;
 struct Statement;
@@ -21,3 +22,9 @@ Statement* op_return(Interpreter* in, Statement* st);  // 45
 // accept or an array parameter given no variable, 62 for a type no call can
 // bind, 2 when storage for a copied string cannot be had.
 bool bind_parameter(Interpreter* in, Variable* copy, const ArgValue& value);
+
+// What the lookup of the plain name [name] finds now when it is a label
+// (a subroutine or foreign routine among them), through the jump targets'
+// caches and [slot] (may be null); null when it names anything else or
+// nothing. The ErrorCode is left as it was.
+Variable* find_routine(Interpreter* in, const char* name, ArgSlot* slot);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/interpreter.h"
+#include "values/scopes.h"
 #include "values/symbols.h"
 
 namespace {
@@ -84,16 +85,37 @@ void release_variables(Interpreter* in, Variable* record, bool stop_at_scope_hea
                 v = before;
                 continue;
             }
-            if (!v->borrowed) std::free(v->data);
+            if (!v->borrowed && !frame_storage(v)) std::free(v->data);
             v->data = v->base = nullptr;
         }
         // A built-in record keeps its links: the walk back from a scope's
         // first local may pass DECIMAL_PREC, whose next already leads to the
         // restored scope.
+        // A call's copy stays in its frame for the next call at its depth.
         if (!v->builtin) {
             live_forget(&in->live_records, v);
-            std::free(v);
+            if (!v->call_copy) std::free(v);
         }
         v = before;
+    }
+}
+
+void release_call_copies(Interpreter* in, Variable* first) {
+    if (!first) return;
+    symbols_changed(in);
+    for (Variable* v = first; v;) {
+        Variable* next = v->next;
+        // What a copy's storage refers to is its caller's (no_release): only
+        // the contents pass's bookkeeping of streams applies, as for any
+        // record released.
+        release_contents(in, v);
+        if (v->count != 0) {
+            if (v->indexed) v->data = v->base;
+            if (!v->borrowed && !frame_storage(v)) std::free(v->data);
+            v->data = v->base = nullptr;
+        }
+        live_forget(&in->live_records, v);
+        v->prev = v->next = nullptr;
+        v = next;
     }
 }

@@ -1,14 +1,14 @@
 // The scopes of the variable chain: see values/scopes.h.
 #include "values/scopes.h"
 
+#include <cstdlib>
+
 #include "core/interpreter.h"
 
 Variable* current_scope(const Interpreter* in) { return in->decimal_prec.next; }
 
 Variable* globals(const Interpreter* in) {
-    if (in->scopes.count > 0 && in->scopes.first && in->scopes.first->value)
-        return static_cast<Variable*>(in->scopes.first->value);
-    return nullptr;
+    return in->scopes.first();
 }
 
 bool enter_scope(Interpreter* in) {
@@ -26,13 +26,109 @@ void make_current(Interpreter* in, Variable* first) {
 Variable* leave_scope(Interpreter* in) {
     Variable* left = in->decimal_prec.next;
     if (in->scopes.count == 0) return left;
-    make_current(in, static_cast<Variable*>(in->scopes.remove_tail()));
+    make_current(in, in->scopes.remove_tail());
     return left;
 }
 
 void scope_start_removed(Interpreter* in, const Variable* v, Variable* next) {
     symbols_changed(in);
     if (in->decimal_prec.next == v) in->decimal_prec.next = next;
-    for (PointerNode* n = in->scopes.first; n; n = n->next)
-        if (n->value == v) n->value = next;
+    ScopeList& saved = in->scopes;
+    for (uint32_t i = saved.head; i < saved.head + saved.count; ++i)
+        if (saved.items[i] == v) saved.items[i] = next;
+}
+
+ParameterFrame* open_parameter_frame(Interpreter* in, uint32_t copies) {
+    ParameterFrames& frames = in->parameter_frames;
+    if (frames.depth >= frames.capacity) {
+        uint32_t capacity = frames.capacity ? frames.capacity * 2 : 8;
+        auto* grown = static_cast<ParameterFrame**>(std::realloc(frames.items, capacity * sizeof(ParameterFrame*)));
+        if (!grown) {
+            in->error_code = ERR_NO_MEMORY;
+            return nullptr;
+        }
+        for (uint32_t i = frames.capacity; i < capacity; ++i) grown[i] = nullptr;
+        frames.items = grown;
+        frames.capacity = capacity;
+    }
+    ParameterFrame*& frame = frames.items[frames.depth];
+    if (!frame) {
+        frame = static_cast<ParameterFrame*>(std::calloc(1, sizeof(ParameterFrame)));
+        if (!frame) {
+            in->error_code = ERR_NO_MEMORY;
+            return nullptr;
+        }
+        // The head only links the copies; nothing else ever writes it.
+        frame->head.no_release = 1;
+        frame->head.call_copy = 1;
+    }
+    if (copies > frame->capacity) {
+        // No copy of this frame is in use: its call has not begun.
+        auto* grown = static_cast<CallCopy*>(std::realloc(frame->copies, copies * sizeof(CallCopy)));
+        if (!grown) {
+            in->error_code = ERR_NO_MEMORY;
+            return nullptr;
+        }
+        for (uint32_t i = frame->capacity; i < copies; ++i) grown[i].string = nullptr;
+        frame->copies = grown;
+        frame->capacity = copies;
+    }
+    ++frames.depth;
+    return frame;
+}
+
+void close_parameter_frame(Interpreter* in) {
+    if (in->parameter_frames.depth > 0) --in->parameter_frames.depth;
+}
+
+void release_parameter_frames(Interpreter* in) {
+    ParameterFrames& frames = in->parameter_frames;
+    for (uint32_t i = 0; i < frames.capacity; ++i) {
+        ParameterFrame* frame = frames.items[i];
+        if (!frame) continue;
+        for (uint32_t k = 0; k < frame->capacity; ++k) std::free(frame->copies[k].string);
+        std::free(frame->copies);
+        std::free(frame);
+    }
+    std::free(frames.items);
+    frames = ParameterFrames{};
+}
+
+bool ScopeList::add_tail(Variable* scope) {
+    if (head + count >= capacity) {
+        if (head > 0) {
+            // Entries were taken from the head: move the rest down first.
+            for (uint32_t i = 0; i < count; ++i) items[i] = items[head + i];
+            head = 0;
+        }
+        if (count >= capacity) {
+            uint32_t grown_capacity = capacity ? capacity * 2 : 16;
+            auto* grown = static_cast<Variable**>(std::realloc(items, grown_capacity * sizeof(Variable*)));
+            if (!grown) return false;
+            items = grown;
+            capacity = grown_capacity;
+        }
+    }
+    items[head + count++] = scope;
+    return true;
+}
+
+Variable* ScopeList::remove_head() {
+    if (count == 0) return nullptr;
+    Variable* scope = items[head++];
+    if (--count == 0) head = 0;
+    return scope;
+}
+
+Variable* ScopeList::remove_tail() {
+    if (count == 0) return nullptr;
+    Variable* scope = items[head + --count];
+    if (count == 0) head = 0;
+    return scope;
+}
+
+void ScopeList::clear() {
+    std::free(items);
+    items = nullptr;
+    head = count = capacity = 0;
 }

@@ -2,10 +2,70 @@
 // hangs on DECIMAL_PREC; a call saves the scope it leaves in the ScopeList,
 // whose first entry is then the program's top-level scope. Only these
 // routines move the current scope.
+//
+// The parameter copies of the running calls live in parameter frames, one per
+// call depth, kept and reused by the next call at that depth, so that a
+// call takes nothing from the heap. A copy is an ordinary record in its
+// call's scope (it gets a fresh identity every call, and lookup, removal
+// and release treat it like any other) whose record and small storage
+// belong to its frame: releasing it frees neither.
 #pragma once
 
+#include <cstdint>
+
+#include "values/types.h"
+
 struct Interpreter;
-struct Variable;
+
+// Bytes of a copy's own value kept in its frame: a number or a handle.
+constexpr uint32_t COPY_VALUE_BYTES = 8;
+// The storage a copy gets for a string literal bound to it.
+constexpr uint32_t COPY_STRING_BYTES = 255;
+
+struct CallCopy {
+    Variable record;  // first, so that a copy's record leads back to its CallCopy
+    alignas(8) unsigned char value[COPY_VALUE_BYTES];
+    unsigned char* string;  // COPY_STRING_BYTES, allocated at the first string bound here
+};
+
+struct ParameterFrame {
+    Variable head;  // the nameless head of the copies' chain
+    CallCopy* copies;
+    uint32_t capacity;
+};
+
+// Frames by call depth: those below [depth] belong to running calls. Each
+// frame is allocated on first use and kept until the run state is released.
+struct ParameterFrames {
+    ParameterFrame** items = nullptr;
+    uint32_t capacity = 0;
+    uint32_t depth = 0;
+};
+
+// The ScopeList: the scopes saved by the active calls, the oldest first, in
+// an array kept from call to call (a call adds nothing to the heap once the
+// array has grown to its depth), freed by clear.
+struct ScopeList {
+    Variable** items = nullptr;
+    uint32_t head = 0;   // entries before it were taken from the head
+    uint32_t count = 0;  // entries from [head] on
+    uint32_t capacity = 0;
+
+    ScopeList() = default;
+    ~ScopeList() { clear(); }
+    ScopeList(const ScopeList&) = delete;
+    ScopeList& operator=(const ScopeList&) = delete;
+
+    // Appends [scope]. False when the array cannot grow.
+    bool add_tail(Variable* scope);
+    // Take the first or the last entry; null when there is none.
+    Variable* remove_head();
+    Variable* remove_tail();
+    Variable* first() const { return count ? items[head] : nullptr; }
+    Variable* last() const { return count ? items[head + count - 1] : nullptr; }
+    // Empties the list and frees the array.
+    void clear();
+};
 
 // The first record of the current scope; null when it is empty.
 Variable* current_scope(const Interpreter* in);
@@ -29,3 +89,25 @@ Variable* leave_scope(Interpreter* in);
 // [v] leaves the variable chain: every scope that starts at it (the current
 // one, the saved ones) starts at [next] instead.
 void scope_start_removed(Interpreter* in, const Variable* v, Variable* next);
+
+// The frame of a call that starts now, with room for [copies] copies, and
+// the depth raised past it; null with ErrorCode 2 when memory ran out.
+ParameterFrame* open_parameter_frame(Interpreter* in, uint32_t copies);
+
+// The call at the top depth has ended: its frame is free again.
+void close_parameter_frame(Interpreter* in);
+
+// Releases the copies of a call that ends, from [first] along their chain:
+// as release_variables releases records (streams, storage, identity), but
+// the records and their frame storage stay with the frame.
+void release_call_copies(Interpreter* in, Variable* first);
+
+// Frees every frame; the run state is being released, and no call runs on.
+void release_parameter_frames(Interpreter* in);
+
+// True when [v]'s storage is its parameter frame's, which no release frees.
+inline bool frame_storage(const Variable* v) {
+    if (!v->call_copy || !v->data) return false;
+    const CallCopy* c = reinterpret_cast<const CallCopy*>(v);
+    return v->data == c->value || (c->string && v->data == c->string);
+}

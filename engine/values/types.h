@@ -87,6 +87,7 @@ struct Variable {
     uint32_t read_only;     // a constant
     uint32_t indexed;       // base and dims describe the storage
     uint32_t borrowed;      // data, base and dims belong to another variable
+    uint32_t call_copy;     // a call's parameter copy or its head: the record is its parameter frame's (values/scopes.h)
     uint32_t cdecl_call;    // foreign routine: the caller removes the arguments
     char library_file[80];  // foreign routine: the library file name
     int32_t dims[MAX_DIMENSIONS];  // sizes of up to three dimensions; 0 = absent

@@ -293,7 +293,7 @@ TEST(Interpreter, ReleaseInsideCallsFreesEverySavedScope) {
     ASSERT_EQ(in.scopes.count, 3u);
     in.release_run_state(nullptr);
     EXPECT_EQ(in.scopes.count, 0u);
-    EXPECT_EQ(in.scopes.blocks, nullptr);
+    EXPECT_EQ(in.scopes.items, nullptr);
     EXPECT_EQ(chain_names(in).size(), 3u);
 }
 
