@@ -1,4 +1,4 @@
-' The classic interpreter benchmarks, 6: the loop with the call and an inner
+' The classic interpreter benchmarks, 7: the loop with the call and an inner
 ' FOR that stores into a 5-element array.
 ' lines: 1600008
 ' Lines run: three DIMs, the assignment, the label once; sixteen lines a

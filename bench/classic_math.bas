@@ -1,4 +1,4 @@
-' The classic interpreter benchmarks, 7: the GOTO loop with a power, a
+' The classic interpreter benchmarks, 8: the GOTO loop with a power, a
 ' logarithm and a sine in every pass.
 ' lines: 500009
 ' Lines run: two DIMs, the assignment, DECIMALS, the label once, five lines a

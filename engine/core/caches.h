@@ -164,3 +164,57 @@ LineEnd run_program_line(Interpreter* in, Statement* st, uint32_t index, Stateme
 // Runs [kept], a kept decoding of [text], in [st]; decodes [text] instead
 // when the caches are off or the kept form cannot be used. As run_line.
 LineEnd run_kept(Interpreter* in, Statement* st, KeptLine* kept, char* text, Statement** ran);
+// - LookupTable (values/symbols.cpp): what a search of one chain for one name
+//   gave, the record or none, so that a lookup does not walk every record of
+//   a long chain. Keyed by the chain's first record and the name's
+//   significant characters in upper case; direct-mapped, LOOKUP_ENTRIES
+//   entries, so its memory is fixed. An entry holds only while the
+//   generation is the one it was filled at: any creation, removal or scope
+//   change in between makes the search run again. It keeps the record, never
+//   its data; positioning and every other effect of a lookup happen after the
+//   search as before. Allocated at the first lookup, freed with the run state.
+constexpr uint32_t LOOKUP_ENTRIES = 1024;  // a power of two
+constexpr uint32_t LOOKUP_NAME_MAX = 30;   // characters of a name that count
+
+struct LookupEntry {
+    uint64_t generation;      // 0: empty
+    const Variable* chain;    // the chain searched, by its first record
+    Variable* found;          // null: no record of it has the name
+    uint32_t length;          // significant characters of [name]
+    char name[LOOKUP_NAME_MAX];  // upper case
+};
+
+struct LookupTable {
+    LookupEntry entries[LOOKUP_ENTRIES];
+};
+
+// - Name sites (values/symbols.cpp resolve_at_site): an ArgSlot's [variable]
+//   and [generation] for a name argument (fetched by name, an assignment's
+//   target, a FOR or NEXT counter), and the same pair inside a compiled
+//   expression for each of its names. Only a plain name found by that name
+//   (or such a name with an index part ending the text, whose element is
+//   selected again by the index on every use) is kept, never a parameter
+//   borrowing another record's storage; a site
+//   is used only while the generation it was stamped with holds, and every
+//   use repeats what a lookup does to the record (a string's view opened,
+//   an indexed record on its first element). A record without storage
+//   fails as a lookup does: such a use goes the whole way. A site's
+//   [compiled] holds the compiled form of its one index when that index is
+//   an expression (the site's text never changes, so neither does the
+//   index's), evaluated through the lookup service evaluate_at.
+
+// - ChainIndex (values/symbols.cpp): the names of the current scope's chain
+//   (the one a new variable joins) in a hash table, and its last record, so
+//   that a creation neither walks the chain for a duplicate nor for its end.
+//   It holds while the generation is the one it was stamped with; a
+//   creation in that chain adds its record and stamps it again, anything
+//   else that moves the generation leaves it stale, and the next creation
+//   builds it again from the chain. Its size follows the records of the
+//   chain; freed with the run state.
+struct ChainIndex {
+    uint64_t generation;  // valid while the interpreter's generation is this
+    Variable* last;       // the chain's last record
+    uint32_t capacity;    // entries of [records], a power of two
+    uint32_t count;
+    Variable** records;   // by name, open addressing
+};

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "expressions/calls.h"
+#include "expressions/compiled.h"
 #include "expressions/evaluator.h"
 #include "functions/random.h"
 #include "platform/platform.h"
@@ -61,11 +62,14 @@ Interpreter::Interpreter() {
 
     lookup.evaluate = [](Interpreter* in, const char* text) { return evaluate_expression(in, text); };
     lookup.run_as_call = run_name_as_call;
+    lookup.evaluate_at = [](Interpreter* in, ArgSlot* site, const char* text) {
+        return evaluate_in_slot(in, site, text, nullptr);
+    };
 }
 
 Interpreter::~Interpreter() {
     release_run_state(nullptr);
-    for (StatementPool* pool : {&embedded, &call_bodies}) {
+    for (StatementPool* pool : {&embedded, &call_bodies, &expression_calls}) {
         for (uint32_t i = 0; i < pool->capacity; ++i) free_statement(pool->items[i]);
         std::free(pool->items);
     }
@@ -260,6 +264,8 @@ void Interpreter::release_run_state(const char* text) {
     }
 
     named_values.clear();
+    release_lookup_table(this);
+    release_compiled_expressions(this);
     symbols_changed(this);
     // Without its statements and lines the interpreter cannot run until it
     // is initialised again.

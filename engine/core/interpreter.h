@@ -173,11 +173,14 @@ struct Interpreter {
     bool stdin_ended = false;
 
     // What the symbol table needs from the layers above it, which it does
-    // not include: evaluating an index or size text, and running a name
-    // that is no variable as a call. Installed at construction.
+    // not include: evaluating an index or size text (also through the
+    // compiled form a name site keeps for its index, core/caches.h), and
+    // running a name that is no variable as a call. Installed at
+    // construction.
     struct LookupServices {
         ResultValue (*evaluate)(Interpreter* in, const char* text);
         Variable* (*run_as_call)(Interpreter* in, const char* text);
+        ResultValue (*evaluate_at)(Interpreter* in, struct ArgSlot* site, const char* text);
     } lookup;
 
     // Caches of what lines, expressions and lookups derived once
@@ -195,6 +198,16 @@ struct Interpreter {
     // (core/caches.h).
     ParameterFrames parameter_frames;
     TargetCache targets;
+
+    // Expressions and lookups: the table of recent chain searches, made at
+    // the first lookup, and the list of every compiled expression the slots
+    // of kept lines point to; both freed with the run state (core/caches.h).
+    struct LookupTable* lookup_table = nullptr;
+    struct ChainIndex* chain_index = nullptr;
+    struct CompiledExpression* compiled_expressions = nullptr;
+    // The statements calls inside expressions are built into, one per
+    // evaluation that makes calls, by nesting depth (kept like [embedded]).
+    StatementPool expression_calls;
 
     Operation handlers[HANDLER_SLOTS];
 };

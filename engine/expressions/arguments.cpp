@@ -9,6 +9,7 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "expressions/compiled.h"
 #include "expressions/conversions.h"
 #include "expressions/evaluator.h"
 #include "values/symbols.h"
@@ -99,8 +100,8 @@ bool fetch_string_literal(Interpreter* in, ArgValue* out, const char* text, char
     return true;
 }
 
-bool fetch_name(Interpreter* in, ArgValue* out, const char* text, int mode) {
-    Variable* v = resolve_name(in, text, nullptr, true);
+bool fetch_name(Interpreter* in, ArgValue* out, ArgSlot* site, const char* text, int mode) {
+    Variable* v = resolve_at_site(in, text, site, true);
     if (!v) {
         if (!in->error_code) in->error_code = ERR_MALFORMED;
         return false;
@@ -180,9 +181,9 @@ bool fetch_name(Interpreter* in, ArgValue* out, const char* text, int mode) {
     return true;
 }
 
-bool fetch_expression(Interpreter* in, ArgValue* out, const char* text) {
+bool fetch_expression(Interpreter* in, ArgValue* out, Statement* st, int index, const char* text) {
     bool stopped = false;
-    ResultValue result = evaluate_expression(in, text, &stopped);
+    ResultValue result = evaluate_argument(in, st, index, text, &stopped);
     if (in->error_code || stopped) return false;
     double value = result.number;
     out->double_value = value;
@@ -217,9 +218,9 @@ ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, in
             ok = fetch_string_literal(in, out, text,
                                       st->literal_block ? st->literal_block + ARG_BUFFER_SIZE * index : nullptr);
             break;
-        case ARG_NAME: ok = fetch_name(in, out, text, mode); break;
+        case ARG_NAME: ok = fetch_name(in, out, st->slots ? &st->slots[index] : nullptr, text, mode); break;
         case ARG_VALUE: ok = fetch_value(out, st->values[index], mode); break;
-        case ARG_EXPRESSION: ok = fetch_expression(in, out, text); break;
+        case ARG_EXPRESSION: ok = fetch_expression(in, out, st, index, text); break;
         default: in->error_code = ERR_MALFORMED; break;
     }
     if (!ok || in->error_code) return nullptr;

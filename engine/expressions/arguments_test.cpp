@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/caches.h"
 #include "core/interpreter.h"
 #include "expressions/conversions.h"
 #include "support/program.h"
@@ -153,6 +154,73 @@ TEST_F(Fetch, ModesAndFailures) {
     }
     ASSERT_NE(fetch("1, 2, 3", FETCH_NUMBER, 2), nullptr);
     EXPECT_EQ(v.int_value, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// An expression argument of a statement with slots is compiled at its first
+// fetch and kept; a text the compiler declines is remembered as declined;
+// a slot serves only the text it was made from; with the caches off no slot
+// is touched. Each fetch gives what the text gives.
+TEST_F(Fetch, ExpressionArgumentsKeepTheirCompiledFormInTheirSlot) {
+    ArgSlot slots[STATEMENT_ARGS] = {};
+    auto fetch_with_slots = [&](const std::string& args, int index) {
+        line = "\xFF\xE0\xE0 " + args;
+        in.error_code = ERR_NONE;
+        EXPECT_TRUE(decode_statement(&in, in.statement, line.data())) << args;
+        in.statement->slots = slots;
+        in.error_code = ERR_NONE;
+        ArgValue* got = fetch_arg(&in, &v, in.statement, index, FETCH_ANY);
+        in.statement->slots = nullptr;
+        return got;
+    };
+    const std::string args = "d * 2 + 1, s1 + s2, s1[(1)] + s2";
+    ASSERT_NE(fetch_with_slots(args, 0), nullptr);
+    EXPECT_EQ(v.double_value, -4.5);
+    void* compiled = slots[0].compiled;
+    ASSERT_NE(compiled, nullptr);
+    EXPECT_EQ(in.compiled_expressions, compiled);
+    ASSERT_NE(fetch_with_slots(args, 1), nullptr);
+    EXPECT_EQ(std::string(v.text, v.length), "abcd");
+    // The index holds a group: declined, evaluated as text every time.
+    ASSERT_NE(fetch_with_slots(args, 2), nullptr);
+    EXPECT_EQ(std::string(v.text, v.length), "bcd");
+    void* declined = slots[2].compiled;
+    EXPECT_NE(declined, nullptr);
+    EXPECT_EQ(in.compiled_expressions, slots[1].compiled);
+    ASSERT_NE(fetch_with_slots(args, 2), nullptr);
+    EXPECT_EQ(std::string(v.text, v.length), "bcd");
+    EXPECT_EQ(slots[2].compiled, declined);
+    // Fetched again: the same compiled form, nothing compiled anew.
+    store_value<double>(resolve_name(&in, "d", nullptr, false)->data, 10);
+    ASSERT_NE(fetch_with_slots(args, 0), nullptr);
+    EXPECT_EQ(v.double_value, 21);
+    EXPECT_EQ(slots[0].compiled, compiled);
+    EXPECT_EQ(in.compiled_expressions, slots[1].compiled);
+    // Another text, elsewhere, with the slot made for the first: the new
+    // text's value.
+    Statement* other = allocate_statement();
+    ASSERT_NE(other, nullptr);
+    std::string other_line = "\xFF\xE0\xE0 d - 1";
+    ASSERT_TRUE(decode_statement(&in, other, other_line.data()));
+    other->slots = slots;
+    in.error_code = ERR_NONE;
+    ASSERT_NE(fetch_arg(&in, &v, other, 0, FETCH_ANY), nullptr);
+    free_statement(other);
+    EXPECT_EQ(v.double_value, 9);
+    EXPECT_EQ(slots[0].compiled, compiled);
+
+    ArgSlot unused[STATEMENT_ARGS] = {};
+    in.caches = false;
+    line = "\xFF\xE0\xE0 d + 1";
+    ASSERT_TRUE(decode_statement(&in, in.statement, line.data()));
+    in.statement->slots = unused;
+    ASSERT_NE(fetch_arg(&in, &v, in.statement, 0, FETCH_ANY), nullptr);
+    in.statement->slots = nullptr;
+    EXPECT_EQ(v.double_value, 11);
+    EXPECT_EQ(unused[0].compiled, nullptr);
 }
 
 }  // namespace

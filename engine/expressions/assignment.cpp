@@ -10,6 +10,7 @@
 
 #include "core/characters.h"
 #include "core/interpreter.h"
+#include "expressions/compiled.h"
 #include "expressions/conversions.h"
 #include "expressions/evaluator.h"
 #include "values/acceptance.h"
@@ -206,9 +207,10 @@ bool store_name(Interpreter* in, Variable* target, const Element& e, const char*
     return true;
 }
 
-Stored store_expression(Interpreter* in, Variable* target, const Element& e, const char* text) {
+Stored store_expression(Interpreter* in, Variable* target, const Element& e, Statement* st, int index,
+                        const char* text) {
     bool stopped = false;
-    ResultValue result = evaluate_expression(in, text, &stopped);
+    ResultValue result = evaluate_argument(in, st, index, text, &stopped);
     if (in->error_code) return Stored::FAILED;
     if (stopped) return Stored::STOPPED;
     double value = result.number;
@@ -273,7 +275,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     std::memcpy(name, start, length);
     name[length] = 0;
 
-    Variable* target = resolve_name(in, name, nullptr, true);
+    Variable* target = resolve_at_site(in, name, st->slots ? &st->slots[0] : nullptr, true);
     if (!target) {
         uint8_t code = in->error_code ? in->error_code : static_cast<uint8_t>(ERR_UNKNOWN_NAME);
         // A designation (#p) names no variable that could be created.
@@ -331,7 +333,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
             case ARG_STRING: ok = store_string_literal(in, target, e, text); break;
             case ARG_NAME: ok = store_name(in, target, e, text); break;
             case ARG_EXPRESSION: {
-                Stored s = store_expression(in, target, e, text);
+                Stored s = store_expression(in, target, e, st, k + 1, text);
                 if (s == Stored::STOPPED) return nullptr;
                 ok = s == Stored::DONE;
                 break;

@@ -30,6 +30,7 @@ void set_argument_text(char* buffer, const char* text, uint32_t length) {
 
 int build_call(Interpreter* in, const char* token, const char* markers,
                const ExpressionTemporaries* temps, Statement* st) {
+    use_own_arguments(st);
     st->result_type = NO_RESULT;
     int arg = 0;
     if (static_cast<unsigned char>(token[0]) == TOKEN_BYTE) {

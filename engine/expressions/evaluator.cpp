@@ -17,110 +17,13 @@
 #include "core/scan.h"
 #include "expressions/calls.h"
 #include "expressions/conversions.h"
+#include "expressions/evaluation.h"
 #include "expressions/temporaries.h"
 #include "values/liveness.h"
 #include "values/results.h"
 #include "values/symbols.h"
 
-namespace {
-
-enum OperatorCode : uint8_t {
-    OP_COMMA, OP_OR, OP_AND, OP_EQ, OP_NE, OP_LT, OP_GT, OP_LE, OP_GE,
-    OP_ADD, OP_SUB, OP_MUL, OP_DIV, OP_MOD, OP_XOR, OP_POW,
-};
-
-// Indexed by OperatorCode: 0 separates results, 1 is the lowest level.
-constexpr uint8_t precedence[] = {0, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 4, 4, 4, 4, 5};
-
-enum OperandKind : uint8_t { OPERAND_NUMBER, OPERAND_STRING, OPERAND_NAME };
-
-// A string or name operand's text is [length] bytes at [text]: in the work
-// text, in a temporary, or in the level's pool. Name texts are terminated at
-// [length] only while they are being resolved.
-struct Operand {
-    uint8_t kind;
-    bool negated;
-    uint32_t length;
-    char* text;
-    double number;
-};
-
-struct Level {
-    Operand operands[LEVEL_OPERANDS];
-    uint8_t operators[LEVEL_OPERATORS];
-    int operand_count;
-    int operator_count;
-    unsigned char result_marker[LEVEL_OPERANDS];
-    unsigned char result_index[LEVEL_OPERANDS];
-    int result_count;
-    char* close;  // the ) that ended an inner level
-};
-
-// The text of the result slot being built by string operators.
-class SlotText {
-public:
-    SlotText() = default;
-    SlotText(const SlotText&) = delete;
-    SlotText& operator=(const SlotText&) = delete;
-    ~SlotText() {
-        if (text != block_) std::free(text);
-    }
-    bool assign(const char* source, uint32_t n) {
-        length = 0;
-        return append(source, n);
-    }
-    bool append(const char* source, uint32_t n) {
-        if (capacity - length < n) {
-            uint64_t wanted = static_cast<uint64_t>(length) + n + 256;
-            if (wanted > UINT32_MAX) return false;
-            char* grown = static_cast<char*>(std::malloc(static_cast<size_t>(wanted)));
-            if (!grown) return false;
-            std::memcpy(grown, text, length);
-            if (text != block_) std::free(text);
-            text = grown;
-            capacity = static_cast<uint32_t>(wanted);
-        }
-        std::memcpy(text + length, source, n);
-        length += n;
-        return true;
-    }
-    char* text = block_;
-    uint32_t length = 0;
-    uint32_t capacity = sizeof block_;
-
-private:
-    char block_[256];
-};
-
-struct Evaluation {
-    Interpreter* in;
-    bool failed = false;
-    bool stopped = false;
-    bool is_string = false;  // the value is a string, its text in SYSTEM_STRING0
-    double last_number = 0;
-    Statement* call_statement = nullptr;  // reused by the calls of this evaluation, one after another
-    ExpressionTemporaries temps;
-    TextPool<256> level_pool;             // copies of the running level's string operands
-    SlotText slot;
-    Level level;
-    char work[EXPRESSION_TEXT_SIZE];
-
-    explicit Evaluation(Interpreter* interpreter) : in(interpreter) {}
-    ~Evaluation() { free_statement(call_statement); }
-
-    bool fail(uint8_t code) {
-        if (!failed) in->error_code = code;
-        failed = true;
-        return false;
-    }
-    // A failure whose ErrorCode was set by someone else (1 when nobody did).
-    bool fail_passed_on() {
-        if (!in->error_code) in->error_code = ERR_MALFORMED;
-        failed = true;
-        return false;
-    }
-    bool out_of_memory() { return fail(ERR_NO_MEMORY); }
-};
+namespace evaluation {
 
 // The characters that end a name token outside square brackets.
 bool ends_name(unsigned char c) { return is_name_end_operator(c) || is_marker(c); }
@@ -178,30 +81,39 @@ bool commit_text(Evaluation& ev, unsigned char marker, const char* text, uint32_
 // Makes [op] the value of variable [v] by the evaluator's rule: a STRING's
 // text (copied, since later calls may change it), CHAR as a signed byte,
 // the numeric types by value, anything else its first 32-bit word unsigned.
-bool variable_operand(Evaluation& ev, Variable* v, Operand& op) {
+bool variable_number(const Variable* v, double* number) {
     const unsigned char* d = v->data;
-    op.kind = OPERAND_NUMBER;
     switch (v->type) {
-        case TYPE_STRING: {
-            uint32_t length = string_length(v);
-            char* copy = ev.level_pool.copy(reinterpret_cast<const char*>(d), length);
-            if (!copy) return ev.out_of_memory();
-            op.kind = OPERAND_STRING;
-            op.text = copy;
-            op.length = length;
-            return true;
-        }
-        case TYPE_CHAR: op.number = d ? static_cast<int8_t>(d[0]) : 0; break;
-        case TYPE_INT: op.number = d ? load_value<int32_t>(d) : 0; break;
-        case TYPE_FLOAT: op.number = d ? load_value<float>(d) : 0; break;
-        case TYPE_WORD: op.number = d ? load_value<uint16_t>(d) : 0; break;
-        case TYPE_DOUBLE: op.number = d ? load_value<double>(d) : 0; break;
+        case TYPE_STRING: return false;
+        case TYPE_CHAR: *number = d ? static_cast<int8_t>(d[0]) : 0; break;
+        case TYPE_INT: *number = d ? load_value<int32_t>(d) : 0; break;
+        case TYPE_FLOAT: *number = d ? load_value<float>(d) : 0; break;
+        case TYPE_WORD: *number = d ? load_value<uint16_t>(d) : 0; break;
+        case TYPE_DOUBLE: *number = d ? load_value<double>(d) : 0; break;
         case TYPE_INT64:
-        case TYPE_UINT64: op.number = d ? static_cast<double>(load_value<int64_t>(d)) : 0; break;
-        case TYPE_UINT: op.number = d ? load_value<uint32_t>(d) : 0; break;
-        default: op.number = d && v->count ? load_value<uint32_t>(d) : 0; break;
+        case TYPE_UINT64: *number = d ? static_cast<double>(load_value<int64_t>(d)) : 0; break;
+        case TYPE_UINT: *number = d ? load_value<uint32_t>(d) : 0; break;
+        default: *number = d && v->count ? load_value<uint32_t>(d) : 0; break;
     }
     return true;
+}
+
+// Makes the text of the STRING [s] the operand [op], copied, since later
+// calls may change it.
+bool string_operand(Evaluation& ev, const Variable* s, Operand& op) {
+    uint32_t length = string_length(s);
+    char* copy = ev.level_pool.copy(reinterpret_cast<const char*>(s->data), length);
+    if (!copy) return ev.out_of_memory();
+    op.kind = OPERAND_STRING;
+    op.text = copy;
+    op.length = length;
+    return true;
+}
+
+bool variable_operand(Evaluation& ev, Variable* v, Operand& op) {
+    op.kind = OPERAND_NUMBER;
+    if (variable_number(v, &op.number)) return true;
+    return string_operand(ev, v, op);
 }
 
 // A name text with the marker pairs of inner groups (possible inside square
@@ -245,7 +157,7 @@ char* expand_markers(Evaluation& ev, const char* text, uint32_t length, uint32_t
 bool resolve_operand(Evaluation& ev, Operand& op) {
     char saved = op.text[op.length];
     op.text[op.length] = 0;
-    Variable* v = resolve_name(ev.in, op.text, nullptr, true);
+    Variable* v = op.site ? resolve_at_site(ev.in, op.text, op.site, true) : resolve_name(ev.in, op.text, nullptr, true);
     op.text[op.length] = saved;
     if (!v) return ev.fail_passed_on();
     return variable_operand(ev, v, op);
@@ -267,13 +179,7 @@ bool take_call_result(Evaluation& ev, Statement* st, bool ran, Operand& op) {
     ResultValue value = pick_up_result(in, st->result_type);
     if (!value.has_value) return ev.fail(ERR_MALFORMED);
     if (value.is_string) {
-        Variable* s = in->system_string0;
-        uint32_t length = string_length(s);
-        char* copy = ev.level_pool.copy(reinterpret_cast<const char*>(s->data), length);
-        if (!copy) return ev.out_of_memory();
-        op.kind = OPERAND_STRING;
-        op.text = copy;
-        op.length = length;
+        if (!string_operand(ev, in->system_string0, op)) return false;
     } else {
         op.kind = OPERAND_NUMBER;
         op.number = value.number;
@@ -282,7 +188,20 @@ bool take_call_result(Evaluation& ev, Statement* st, bool ran, Operand& op) {
 }
 
 Statement* call_statement(Evaluation& ev) {
-    if (!ev.call_statement) ev.call_statement = new_statement(ev.in);
+    if (!ev.call_statement) {
+        // The statement of this depth, kept for the next evaluation that
+        // calls: a call allocates nothing once the depth has been reached.
+        Interpreter* in = ev.in;
+        uint8_t earlier = in->error_code;
+        ev.call_statement = pool_statement(in, &in->expression_calls);
+        in->error_code = earlier;
+        if (ev.call_statement) {
+            ev.pooled = true;
+            ++in->expression_calls.depth;
+        } else {
+            ev.call_statement = new_statement(in);
+        }
+    }
     if (!ev.call_statement) {
         // The run state is gone; end the run as if stopped.
         ev.stopped = true;
@@ -307,35 +226,38 @@ bool run_call(Evaluation& ev, Statement* st, Operand& op) {
 
 // Reads a number starting at [p] into [op]; returns the byte after it, or
 // null when the literal does not fit (ErrorCode 1).
-char* read_number(Evaluation& ev, char* p, Operand& op) {
-    op.kind = OPERAND_NUMBER;
+char* scan_number(char* p, double* number) {
     char* digits_end = p;
     while (is_digit(static_cast<unsigned char>(*digits_end))) ++digits_end;
     if (*p == '.' || *digits_end == '.') {
         char* end = nullptr;
-        op.number = std::strtod(p, &end);
+        *number = std::strtod(p, &end);
         return end > p ? end : p + 1;
     }
     const char* end = nullptr;
     if (*p == '&') {
         if (!p[1]) {
-            op.number = 0;
+            *number = 0;
             return p + 1;
         }
-        op.number = read_hex32(p + 2, &end);
+        *number = read_hex32(p + 2, &end);
         return const_cast<char*>(end);
     }
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-        op.number = read_hex32(p + 2, &end);
+        *number = read_hex32(p + 2, &end);
         return const_cast<char*>(end);
     }
     int64_t value = 0;
-    if (!read_decimal64(p, &value, &end)) {
-        ev.fail(ERR_MALFORMED);
-        return nullptr;
-    }
-    op.number = static_cast<double>(value);
+    if (!read_decimal64(p, &value, &end)) return nullptr;
+    *number = static_cast<double>(value);
     return const_cast<char*>(end);
+}
+
+char* read_number(Evaluation& ev, char* p, Operand& op) {
+    op.kind = OPERAND_NUMBER;
+    char* end = scan_number(p, &op.number);
+    if (!end) ev.fail(ERR_MALFORMED);
+    return end;
 }
 
 // Reads a name token at [p]: an unresolved name operand, or, when marker
@@ -381,7 +303,7 @@ char* read_name(Evaluation& ev, char* p, Operand& op) {
 // Reads an operator at [p] (an operand was read last). Returns the byte
 // after it, or null for punctuation that is no operator and for anything
 // else standing where an operator belongs (ErrorCode 1).
-char* read_operator(Evaluation& ev, char* p, uint8_t* code) {
+char* scan_operator(char* p, uint8_t* code) {
     switch (*p) {
         case ',': *code = OP_COMMA; break;
         case '|':
@@ -423,11 +345,15 @@ char* read_operator(Evaluation& ev, char* p, uint8_t* code) {
         case '/': *code = OP_DIV; break;
         case '%': *code = OP_MOD; break;
         case '^': *code = OP_POW; break;
-        default:
-            ev.fail(ERR_MALFORMED);
-            return nullptr;
+        default: return nullptr;
     }
     return p + 1;
+}
+
+char* read_operator(Evaluation& ev, char* p, uint8_t* code) {
+    char* next = scan_operator(p, code);
+    if (!next) ev.fail(ERR_MALFORMED);
+    return next;
 }
 
 // Reads the level starting at [p] (at its ( when [inner]) into ev.level.
@@ -568,6 +494,13 @@ bool read_level(Evaluation& ev, char* p, bool inner) {
 // --- Evaluating one level ---------------------------------------------------
 
 double apply(Evaluation& ev, uint8_t code, double a, double b) {
+    uint8_t error = ERR_NONE;
+    double value = apply_operator(code, a, b, &error);
+    if (error) ev.fail(error);
+    return value;
+}
+
+double apply_operator(uint8_t code, double a, double b, uint8_t* error) {
     switch (code) {
         case OP_OR: return static_cast<double>(truncate_to_int64(a) | truncate_to_int64(b));
         case OP_AND: return static_cast<double>(truncate_to_int64(a) & truncate_to_int64(b));
@@ -581,11 +514,11 @@ double apply(Evaluation& ev, uint8_t code, double a, double b) {
         case OP_SUB: return a - b;
         case OP_MUL: return a * b;
         case OP_DIV:
-            if (b == 0) return ev.fail(ERR_DIVISION_BY_ZERO), 0;
+            if (b == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
             return a / b;
         case OP_MOD: {
             int64_t divisor = truncate_to_int64(b);
-            if (divisor == 0) return ev.fail(ERR_DIVISION_BY_ZERO), 0;
+            if (divisor == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
             if (divisor == -1) return 0;  // INT64_MIN % -1 traps
             return static_cast<double>(truncate_to_int64(a) % divisor);
         }
@@ -594,7 +527,7 @@ double apply(Evaluation& ev, uint8_t code, double a, double b) {
             return static_cast<int32_t>(x);
         }
         case OP_POW: return std::pow(a, b);
-        default: return ev.fail(ERR_MALFORMED), 0;
+        default: return *error = ERR_MALFORMED, 0;
     }
 }
 
@@ -755,14 +688,12 @@ double resolve_final_name(Evaluation& ev) {
 }
 
 double evaluate(Evaluation& ev, const char* text, bool* stopped) {
-    Interpreter* in = ev.in;
     size_t length = std::strlen(text);
     if (length >= sizeof ev.work) {
         ev.fail(ERR_MALFORMED);
         return 0;
     }
     std::memcpy(ev.work, text, length + 1);
-    Level& lv = ev.level;
     for (;;) {
         char* open = find_last_unquoted(ev.work, '(');
         if (!read_level(ev, open ? open : ev.work, open != nullptr) || !evaluate_level(ev)) {
@@ -773,6 +704,12 @@ double evaluate(Evaluation& ev, const char* text, bool* stopped) {
         write_back(ev, open);
         ev.level_pool.reset();
     }
+    return finish(ev, stopped);
+}
+
+double finish(Evaluation& ev, bool* stopped) {
+    Interpreter* in = ev.in;
+    Level& lv = ev.level;
     if (!lv.result_count) {
         ev.fail(ERR_MALFORMED);  // an empty expression has no value
         return 0;
@@ -793,7 +730,9 @@ double evaluate(Evaluation& ev, const char* text, bool* stopped) {
     return ev.last_number;
 }
 
-}  // namespace
+}  // namespace evaluation
+
+using namespace evaluation;
 
 ResultValue evaluate_expression(Interpreter* in, const char* text, bool* stopped) {
     if (stopped) *stopped = false;

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
+#include "expressions/compiled.h"
 #include "expressions/conversions.h"
 #include "support/program.h"
 #include "values/symbols.h"
@@ -128,10 +130,40 @@ struct Case {
     uint8_t error;
 };
 
+// What one evaluation gave: its value, the ErrorCode, SYSTEM_STRING0.
+struct Outcome {
+    ResultValue value;
+    uint8_t error;
+    std::string string0;
+};
+
+Outcome outcome(Evaluator& t, ResultValue value) {
+    return {value, t.in.error_code, value.is_string ? t.string0() : ""};
+}
+
+// The compiled form of [text], where the compiler takes it, gives what the
+// text gave.
+void check_compiled(Evaluator& t, const std::string& text, const Outcome& by_text) {
+    CompiledExpression* ce = compile_expression(text.c_str());
+    if (!ce) return;
+    t.in.error_code = ERR_NONE;
+    Outcome compiled = outcome(t, evaluate_compiled(&t.in, ce));
+    free_compiled(ce);
+    EXPECT_EQ(compiled.error, by_text.error) << "compiled";
+    EXPECT_EQ(compiled.value.has_value, by_text.value.has_value) << "compiled";
+    EXPECT_EQ(compiled.value.is_string, by_text.value.is_string) << "compiled";
+    EXPECT_EQ(compiled.string0, by_text.string0) << "compiled";
+    if (!std::isnan(by_text.value.number)) EXPECT_EQ(compiled.value.number, by_text.value.number) << "compiled";
+    else EXPECT_TRUE(std::isnan(compiled.value.number)) << "compiled";
+}
+
 void check(Evaluator& t, const Case& c) {
     t.in.error_code = ERR_NONE;
     ResultValue value = evaluate_expression(&t.in, c.text.c_str());
     SCOPED_TRACE("expression: " + c.text);
+    Outcome by_text = outcome(t, value);
+    check_compiled(t, c.text, by_text);
+    t.in.error_code = by_text.error;
     ASSERT_EQ(t.in.error_code, c.error);
     if (c.error) {
         EXPECT_FALSE(value.has_value);
@@ -387,6 +419,11 @@ TEST_F(Evaluator, CallResultsBecomeOperands) {
     const std::string sum = token(TEST_FUNCTION_CODE);
     const Case cases[] = {
         {sum + "(2, 2.5) * 2", 9, nullptr, 0},
+        // A bare token among operators runs as a call when its name is read.
+        {sum + " * 2", 14, nullptr, 0},
+        {"-" + sum + " + x", -4, nullptr, 0},
+        {"x + " + sum + " + s1", 0, nullptr, ERR_MALFORMED},
+        {"s1 + " + sum, 0, nullptr, ERR_MALFORMED},
         {sum + "() + 1", 8, nullptr, 0},
         {sum, 7, nullptr, 0},
         {sum + "(\"a\", \"b\") + \"c\"", 0, "abc", 0},
@@ -398,6 +435,148 @@ TEST_F(Evaluator, CallResultsBecomeOperands) {
         {token(249) + "(1)", 0, nullptr, ERR_MALFORMED},
     };
     for (const Case& c : cases) check(*this, c);
+}
+
+// The compiler takes the forms programs are made of, and declines what it
+// leaves to the evaluator of texts: texts that fail while being read, groups
+// inside an index, more groups than it keeps.
+TEST_F(Evaluator, CompilerTakesCommonFormsAndDeclinesTheRest) {
+    const std::string sum = token(TEST_FUNCTION_CODE);
+    const std::string taken[] = {
+        "s + i * 2", "a[i] + i", "k / k * k + k - k", "-x", "(s1 + s2) + \"!\"", "arr[i + 1] * 2",
+        sum + "(i % 10 + 1, 3) + \"x\"", sum + "(" + sum + "(1, 2), " + sum + "(3))", sum + "()",
+        constant_ref(7) + " + @FOO", "1, \"a\", x", "a = b & 2 <> 1", sum, "nope + 1", "5 / 0",
+        "1 + 2) * 10", sum + "(x)", sum + "(-x)",
+    };
+    for (const std::string& text : taken) {
+        CompiledExpression* ce = compile_expression(text.c_str());
+        EXPECT_NE(ce, nullptr) << text;
+        free_compiled(ce);
+    }
+    const std::string declined[] = {
+        "", "()", "1 +", "1 2", "(1 + 2", "\"abc", "1 + ()", "9223372036854775808", constant_ref(498),
+        repeat("1", 16, "+"), "arr[(i + 1) * 2] + 1", "arr[" + sum + "(2)]", repeat("(1)", 32, "+"),
+        std::string(1100, '1'),
+    };
+    for (const std::string& text : declined) EXPECT_EQ(compile_expression(text.c_str()), nullptr) << text;
+}
+
+// Calls run, and names are read, in the evaluator's order: groups from the
+// last ( outward, the calls of a level left to right as it is read, then its
+// names. A call that changes a variable is seen by every name of its level.
+std::string call_log;
+Statement* op_logged(Interpreter* in, Statement* st) {
+    ArgValue v;
+    if (!fetch_arg(in, &v, st, 0, FETCH_NUMBER)) return nullptr;
+    call_log += std::to_string(v.int_value) + " ";
+    Variable* a = resolve_name(in, "a", nullptr, false);
+    store_value<int32_t>(a->data, load_value<int32_t>(a->data) + 100);
+    store_value<int32_t>(in->system_int0->data, v.int_value);
+    st->result_type = TYPE_INT;
+    return st;
+}
+
+TEST_F(Evaluator, CompiledFormRunsCallsAndLookupsInTheTextsOrder) {
+    constexpr int LOGGED = 233;
+    in.handlers[LOGGED] = op_logged;
+    const std::string f = token(LOGGED);
+    const std::string texts[] = {
+        f + "(1) + " + f + "(2) * (" + f + "(3) + " + f + "(4))",
+        "a + " + f + "(1) + a",
+        f + "(a) + (a + " + f + "(2))",
+        f + "(" + f + "(a) + 1) - a",
+        "arr[a % 5] + " + f + "(1), " + f + "(7) + arr[a % 5]",
+        f + "(1) / 0 + " + f + "(2)",
+        "nope + " + f + "(1)",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        int32_t start = 4;
+        Variable* a = resolve_name(&in, "a", nullptr, false);
+        store_value<int32_t>(a->data, start);
+        call_log.clear();
+        in.error_code = ERR_NONE;
+        Outcome by_text = outcome(*this, evaluate_expression(&in, text.c_str()));
+        std::string text_log = call_log;
+        int32_t text_a = load_value<int32_t>(a->data);
+
+        store_value<int32_t>(a->data, start);
+        call_log.clear();
+        CompiledExpression* ce = compile_expression(text.c_str());
+        ASSERT_NE(ce, nullptr);
+        check_compiled(*this, text, by_text);
+        store_value<int32_t>(a->data, start);
+        call_log.clear();
+        in.error_code = ERR_NONE;
+        evaluate_compiled(&in, ce);
+        free_compiled(ce);
+        EXPECT_EQ(call_log, text_log);
+        EXPECT_EQ(load_value<int32_t>(a->data), text_a);
+        EXPECT_FALSE(text_log.empty() && text.find("nope") == std::string::npos);
+    }
+}
+
+// Texts built at random from the pieces expressions are made of, well
+// formed or not: the compiled form, wherever the compiler takes the text,
+// gives what the text gives, and runs the same calls in the same order with
+// the same effect on the variables.
+TEST_F(Evaluator, CompiledFormMatchesTheTextOnRandomExpressions) {
+    constexpr int LOGGED = 233;
+    in.handlers[LOGGED] = op_logged;
+    const std::string sum = token(TEST_FUNCTION_CODE), f = token(LOGGED), none = token(NO_RESULT_FUNCTION_CODE);
+    const std::string operands[] = {
+        "1", "2.5", "0", "07", "&HF", "0x10", ".5", "a", "b", "x", "d", "c", "u", "w", "big", "s1", "s2",
+        "\"ab\"", "\"\"", "arr[2]", "arr[i]", "arr[i + 1]", "arr[9]", "nope", "@FOO", "@NOPE",
+        constant_ref(7), constant_ref(70), sum, sum + "()", none + "()", "S1[1]", "A",
+    };
+    const std::string operators[] = {"+", "-", "*", "/", "%", "^", "=", "<>", "<", ">", "<=", ">=",
+                                     "&", "|", "||", "~", ",", "=="};
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    std::function<std::string(int)> expression;
+    // An operand, a group, or a call, [depth] levels deep at most.
+    std::function<std::string(int)> operand = [&](int depth) -> std::string {
+        std::string neg = next(6) == 0 ? "-" : "";
+        uint32_t pick = next(10);
+        if (depth > 0 && pick == 0) return neg + "(" + expression(depth - 1) + ")";
+        if (depth > 0 && pick == 1) return neg + sum + "(" + expression(depth - 1) + ")";
+        if (depth > 0 && pick == 2) return neg + f + "(" + expression(depth - 1) + ")";
+        return neg + operands[next(sizeof operands / sizeof operands[0])];
+    };
+    expression = [&](int depth) {
+        std::string text = operand(depth);
+        for (uint32_t n = next(5); n > 0; --n)
+            text += " " + operators[next(sizeof operators / sizeof operators[0])] + " " + operand(depth);
+        return text;
+    };
+    int compiled = 0;
+    Variable* a = resolve_name(&in, "a", nullptr, false);
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = expression(3);
+        if (next(20) == 0) text += ")";           // a stray ) ends the text
+        if (next(30) == 0) text.insert(0, "(");   // ( without )
+        SCOPED_TRACE(text);
+        store_value<int32_t>(a->data, 4);
+        call_log.clear();
+        in.error_code = ERR_NONE;
+        Outcome by_text = outcome(*this, evaluate_expression(&in, text.c_str()));
+        std::string text_log = call_log;
+        int32_t text_a = load_value<int32_t>(a->data);
+        CompiledExpression* ce = compile_expression(text.c_str());
+        if (!ce) continue;
+        ++compiled;
+        store_value<int32_t>(a->data, 4);
+        call_log.clear();
+        check_compiled(*this, text, by_text);
+        EXPECT_EQ(call_log, text_log);
+        EXPECT_EQ(load_value<int32_t>(a->data), text_a);
+        free_compiled(ce);
+    }
+    // Most texts are compiled: the comparison is not an empty one.
+    EXPECT_GT(compiled, 2000);
 }
 
 // A string argument longer than the argument buffer is cut, not overrun.

@@ -8,6 +8,7 @@
 #include "core/caches.h"
 #include "core/interpreter.h"
 #include "expressions/arguments.h"
+#include "expressions/compiled.h"
 #include "expressions/evaluator.h"
 #include "flow/control_stack.h"
 #include "values/symbols.h"
@@ -59,6 +60,17 @@ int64_t partner_of(Statement* st, Find find) {
     return k->partner;
 }
 
+// Goes on at the partner line [target], or fails with [error] when there is
+// none (-1).
+Statement* continue_at(Interpreter* in, Statement* st, int64_t target, uint8_t error) {
+    if (target < 0) {
+        in->error_code = error;
+        return nullptr;
+    }
+    in->current_line = static_cast<uint32_t>(target);
+    return st;
+}
+
 // Pushes the frame a block statement opens; false with ErrorCode
 // ERR_STACK_FULL and nothing pushed when there is no room.
 bool push_block_frame(Interpreter* in, int32_t value, int32_t marker) {
@@ -88,12 +100,15 @@ inline const char* first_arg(Statement* st) { return st->arg_count > 0 ? st->arg
 
 // Evaluates [text] as a condition into [result]; false with the evaluator's
 // ErrorCode set.
-bool evaluate_condition(Interpreter* in, const char* text, bool* result) {
-    double value = evaluate_expression(in, text).number;
+bool evaluate_condition(Interpreter* in, const char* text, bool* result, ArgSlot* slot = nullptr) {
+    double value = slot ? evaluate_in_slot(in, slot, text, nullptr).number : evaluate_expression(in, text).number;
     if (in->error_code != ERR_NONE) return false;
     *result = is_true(value);
     return true;
 }
+
+// The slot of argument 0 of [st], or null for a line decoded for one run.
+inline ArgSlot* first_slot(Statement* st) { return st->slots && st->arg_count > 0 ? st->slots : nullptr; }
 
 // Runs [text], the THEN or ELSE part of a single-line IF, in a statement of
 // the embedded pool's depth, never over the IF's own: from its kept
@@ -211,7 +226,7 @@ KeptIf* kept_if(Interpreter* in, Statement* st) {
 
 Statement* kept_single_line_if(Interpreter* in, Statement* st, KeptIf* parts) {
     bool truth = false;
-    if (!evaluate_condition(in, parts->condition, &truth)) return nullptr;
+    if (!evaluate_condition(in, parts->condition, &truth, &parts->condition_slot)) return nullptr;
     if (truth) return run_embedded(in, const_cast<char*>(parts->then_text), &parts->then_line);
     if (!parts->else_text) return st;
     return run_embedded(in, const_cast<char*>(parts->else_text), &parts->else_line);
@@ -261,25 +276,13 @@ Statement* op_if(Interpreter* in, Statement* st) {
     }
 
     bool truth = false;
-    if (!evaluate_condition(in, first_arg(st), &truth)) return nullptr;
+    if (!evaluate_condition(in, first_arg(st), &truth, first_slot(st))) return nullptr;
     if (truth) return st;
-    int64_t target = partner_of(st, [in] { return false_if_target(in); });
-    if (target < 0) {
-        in->error_code = ERR_IF_WITHOUT_END;
-        return nullptr;
-    }
-    in->current_line = static_cast<uint32_t>(target);
-    return st;
+    return continue_at(in, st, partner_of(st, [in] { return false_if_target(in); }), ERR_IF_WITHOUT_END);
 }
 
 Statement* op_else(Interpreter* in, Statement* st) {
-    int64_t target = partner_of(st, [in] { return else_target(in); });
-    if (target < 0) {
-        in->error_code = ERR_ELSE_WITHOUT_END;
-        return nullptr;
-    }
-    in->current_line = static_cast<uint32_t>(target);
-    return st;
+    return continue_at(in, st, partner_of(st, [in] { return else_target(in); }), ERR_ELSE_WITHOUT_END);
 }
 
 Statement* op_while(Interpreter* in, Statement* st) {
@@ -289,7 +292,7 @@ Statement* op_while(Interpreter* in, Statement* st) {
         return nullptr;
     }
     bool truth = false;
-    if (!evaluate_condition(in, first_arg(st), &truth)) return nullptr;
+    if (!evaluate_condition(in, first_arg(st), &truth, first_slot(st))) return nullptr;
     if (!truth) {
         in->current_line = static_cast<uint32_t>(wend);
         return st;
@@ -400,7 +403,7 @@ Statement* op_for(Interpreter* in, Statement* st) {
         in->error_code = ERR_ARGUMENT_COUNT;
         return nullptr;
     }
-    Variable* counter = resolve_name(in, st->args[0], nullptr, false);
+    Variable* counter = resolve_at_site(in, st->args[0], st->slots ? &st->slots[0] : nullptr, false);
     if (!counter) {
         // Only a plain name is created: an element, a member or what a
         // pointer designates (one whose variable was removed) names nothing
@@ -441,7 +444,7 @@ Statement* op_next(Interpreter* in, Statement* st) {
         in->error_code = ERR_MALFORMED;
         return nullptr;
     }
-    Variable* counter = resolve_name(in, st->args[0], nullptr, false);
+    Variable* counter = resolve_at_site(in, st->args[0], st->slots ? &st->slots[0] : nullptr, false);
     if (!counter) return nullptr;
     // A step of 0: no FOR has run on this record.
     int32_t step = counter->loop.step;

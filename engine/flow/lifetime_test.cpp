@@ -10,6 +10,7 @@
 #include "core/interpreter.h"
 #include "support/program.h"
 #include "values/liveness.h"
+#include "values/scopes.h"
 #include "values/streams.h"
 #include "values/symbols.h"
 
@@ -84,14 +85,14 @@ TEST_F(Lifetime, PointerDesignationFollowsOnlyLiveRecords) {
 TEST_F(Lifetime, RemovalUnlinksFromEveryPlaceThatStartsAScope) {
     Variable* top = in.decimal_prec.next;
     ASSERT_TRUE(in.scopes.add_tail(top));
-    in.decimal_prec.next = nullptr;
+    make_current(&in, nullptr);
     Variable* a = create_variable(&in, "a", TYPE_INT, 1, nullptr);
     Variable* b = create_variable(&in, "b", TYPE_INT, 1, nullptr);
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->prev, &in.decimal_prec);
     // A second call makes a, b a saved scope and starts one of its own.
     ASSERT_TRUE(in.scopes.add_tail(a));
-    in.decimal_prec.next = nullptr;
+    make_current(&in, nullptr);
     Variable* c = create_variable(&in, "c", TYPE_INT, 1, nullptr);
     Variable* d = create_variable(&in, "d", TYPE_INT, 1, nullptr);
     ASSERT_TRUE(c && d);
@@ -111,9 +112,9 @@ TEST_F(Lifetime, RemovalUnlinksFromEveryPlaceThatStartsAScope) {
     ASSERT_TRUE(remove_variable(&in, "d", nullptr));
     EXPECT_EQ(in.decimal_prec.next, nullptr);
 
-    in.decimal_prec.next = static_cast<Variable*>(in.scopes.remove_tail());
+    make_current(&in, static_cast<Variable*>(in.scopes.remove_tail()));
     EXPECT_EQ(in.decimal_prec.next, b);
-    in.decimal_prec.next = static_cast<Variable*>(in.scopes.remove_tail());
+    make_current(&in, static_cast<Variable*>(in.scopes.remove_tail()));
     b->prev = nullptr;
     release_variables(&in, b, false);
 }

@@ -343,4 +343,14 @@ constexpr int FOREIGN_MAX_WORDS = 30;
 void call_foreign(void* routine, const uint32_t* words, int count, bool caller_cleans,
                   ForeignResult* out);
 
+// ---------------------------------------------------------------------------
+// Memory
+
+// True when [p] came from the engine's own small-block heap. On Windows the
+// C library's malloc, calloc, realloc and free are the engine's (small
+// blocks from free lists of their own, the rest from the C runtime), because
+// the runtime's cost several times as much under Wine; on POSIX they are the
+// C library's and this is always false.
+bool is_small_block(const void* p);
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/characters.h"
+#include "core/caches.h"
 #include "core/interpreter.h"
 #include "core/scan.h"
 #include "values/liveness.h"
@@ -49,6 +50,125 @@ Variable* find_in_chain(Variable* start, const char* name, size_t len) {
         if ((c == upper || c == lower) && r->name[cut] == 0 && name_matches(r->name, name, len)) return r;
     }
     return nullptr;
+}
+
+// The upper-case significant characters of a name, mixed with the chain,
+// select the lookup table entry.
+uint32_t lookup_slot(const Variable* chain, const char* name, size_t cut) {
+    uint32_t h = 2166136261u ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(chain) >> 3);
+    for (size_t i = 0; i < cut; ++i) h = (h ^ static_cast<unsigned char>(ascii_upper(name[i]))) * 16777619u;
+    return (h ^ (h >> 15)) & (LOOKUP_ENTRIES - 1);
+}
+
+// The hash of a name's significant characters in upper case.
+uint32_t name_hash(const char* name, size_t len) {
+    size_t cut = len > NAME_SIGNIFICANT ? NAME_SIGNIFICANT : len;
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < cut; ++i) h = (h ^ static_cast<unsigned char>(ascii_upper(name[i]))) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+void index_insert(ChainIndex* x, Variable* v) {
+    uint32_t mask = x->capacity - 1;
+    uint32_t i = name_hash(v->name, std::strlen(v->name)) & mask;
+    while (x->records[i]) i = (i + 1) & mask;
+    x->records[i] = v;
+    ++x->count;
+}
+
+// Room for one more record; false when memory ran out.
+bool index_room(ChainIndex* x) {
+    if ((x->count + 1) * 2 <= x->capacity) return true;
+    uint32_t capacity = x->capacity ? x->capacity * 2 : 64;
+    Variable** records = static_cast<Variable**>(std::calloc(capacity, sizeof(Variable*)));
+    if (!records) return false;
+    Variable** old = x->records;
+    uint32_t old_capacity = x->capacity;
+    x->records = records;
+    x->capacity = capacity;
+    x->count = 0;
+    for (uint32_t i = 0; i < old_capacity; ++i)
+        if (old[i]) index_insert(x, old[i]);
+    std::free(old);
+    return true;
+}
+
+// The record of [x] named [name] ([len] characters), or null.
+Variable* index_find(const ChainIndex* x, const char* name, size_t len) {
+    if (!x->capacity) return nullptr;
+    uint32_t mask = x->capacity - 1;
+    for (uint32_t i = name_hash(name, len) & mask; x->records[i]; i = (i + 1) & mask)
+        if (name_matches(x->records[i]->name, name, len)) return x->records[i];
+    return nullptr;
+}
+
+void drop_index(Interpreter* in) {
+    if (in->chain_index) std::free(in->chain_index->records);
+    std::free(in->chain_index);
+    in->chain_index = nullptr;
+}
+
+// The index of the current scope's chain, built again when it is stale;
+// null with the caches off or without memory for it.
+ChainIndex* current_index(Interpreter* in) {
+    if (!in->caches) return nullptr;
+    ChainIndex* x = in->chain_index;
+    if (x && x->generation == in->generation) return x;
+    if (!x) {
+        x = static_cast<ChainIndex*>(std::calloc(1, sizeof(ChainIndex)));
+        if (!x) return nullptr;
+        in->chain_index = x;
+    }
+    if (x->records) std::memset(x->records, 0, sizeof(Variable*) * x->capacity);
+    x->count = 0;
+    for (Variable* r = &in->system_stdin;; r = r->next) {
+        if (!index_room(x)) {
+            drop_index(in);
+            return nullptr;
+        }
+        // The first of two records with one name is the one a walk finds.
+        if (!index_find(x, r->name, std::strlen(r->name))) index_insert(x, r);
+        if (!r->next) {
+            x->last = r;
+            break;
+        }
+    }
+    x->generation = in->generation;
+    return x;
+}
+
+// find_in_chain through the lookup table (core/caches.h): a search is taken
+// from its entry while the generation it was made at still holds.
+Variable* find_cached(Interpreter* in, Variable* start, const char* name, size_t len) {
+    if (!in->caches || len == 0) return find_in_chain(start, name, len);
+    if (!in->lookup_table) {
+        in->lookup_table = static_cast<LookupTable*>(std::calloc(1, sizeof(LookupTable)));
+        if (!in->lookup_table) return find_in_chain(start, name, len);
+    }
+    size_t cut = len > NAME_SIGNIFICANT ? NAME_SIGNIFICANT : len;
+    LookupEntry& e = in->lookup_table->entries[lookup_slot(start, name, cut)];
+    if (e.generation == in->generation && e.chain == start && e.length == cut) {
+        size_t i = 0;
+        while (i < cut && e.name[i] == ascii_upper(name[i])) ++i;
+        if (i == cut) return e.found;
+    }
+    // The variable chain is searched through the index of the current
+    // scope's names, behind the first built-in record, while the index
+    // holds: a lookup does not build it again (creations do), since after a
+    // scope change a walk of a short chain costs less.
+    Variable* found;
+    ChainIndex* x = start == &in->system_stdout && in->chain_index &&
+                            in->chain_index->generation == in->generation
+                        ? in->chain_index
+                        : nullptr;
+    if (x) found = name_matches(start->name, name, len) ? start : index_find(x, name, len);
+    else found = find_in_chain(start, name, len);
+    e.generation = in->generation;
+    e.chain = start;
+    e.found = found;
+    e.length = static_cast<uint32_t>(cut);
+    for (size_t i = 0; i < cut; ++i) e.name[i] = ascii_upper(name[i]);
+    return found;
 }
 
 // Bytes per storage unit as laid out in memory. Handle types without an
@@ -114,10 +234,10 @@ struct PieceText {
 // Evaluates [text] as a number, truncated toward zero, into [out]. An
 // ErrorCode present before (from an earlier name of the same statement) is
 // put back on success. False with the ErrorCode set on failure.
-bool evaluate_integer(Interpreter* in, const char* text, int64_t* out) {
+bool evaluate_integer(Interpreter* in, const char* text, int64_t* out, ArgSlot* site = nullptr) {
     uint8_t earlier = in->error_code;
     in->error_code = ERR_NONE;
-    ResultValue result = in->lookup.evaluate(in, text);
+    ResultValue result = site ? in->lookup.evaluate_at(in, site, text) : in->lookup.evaluate(in, text);
     double value = result.number;
     if (in->error_code != ERR_NONE) return false;
     if (result.is_string) {
@@ -153,7 +273,7 @@ Variable* fallback(Interpreter* in, const char* text, Variable* chain, bool allo
 }
 
 // The value of one index text, or false with the ErrorCode set.
-bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* out) {
+bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* out, ArgSlot* site) {
     while (begin < end && is_blank(*begin)) ++begin;
     if (begin == end) {
         in->error_code = ERR_MALFORMED;
@@ -164,7 +284,7 @@ bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* ou
         in->error_code = ERR_NO_MEMORY;
         return false;
     }
-    if (has_operator(begin, end)) return evaluate_integer(in, piece.text, out);
+    if (has_operator(begin, end)) return evaluate_integer(in, piece.text, out, site);
     if (is_digit(static_cast<unsigned char>(*begin))) {
         *out = std::strtol(piece.text, nullptr, 0);
         return true;
@@ -187,7 +307,7 @@ bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* ou
 
 // Positions the indexed [v] on the element that the index part between
 // [open] (its [) and [end] selects.
-bool select_element(Interpreter* in, Variable* v, const char* open, const char* end) {
+bool select_element(Interpreter* in, Variable* v, const char* open, const char* end, ArgSlot* site) {
     const char* close = matching_bracket(open, end);
     if (!close) {
         in->error_code = ERR_MALFORMED;
@@ -200,7 +320,7 @@ bool select_element(Interpreter* in, Variable* v, const char* open, const char* 
     // Each index is checked against its dimension as soon as it is read.
     // Reading may move this very record's data (a[a[1]]), never its dims.
     for (int k = 0; k < given; ++k) {
-        if (!read_index(in, piece_begin[k], piece_end[k], &index[k])) return false;
+        if (!read_index(in, piece_begin[k], piece_end[k], &index[k], given == 1 ? site : nullptr)) return false;
         if (index[k] < 0 || index[k] >= v->dims[k]) {
             in->error_code = ERR_INDEX_RANGE;
             return false;
@@ -227,14 +347,14 @@ bool select_element(Interpreter* in, Variable* v, const char* open, const char* 
 // indexed record is put on the element that the index part between [open]
 // and [end] selects. Until the next lookup of the record its data is that
 // element. Everything else a lookup does leaves records as they were.
-bool position(Interpreter* in, Variable* v, const char* open, const char* end) {
+bool position(Interpreter* in, Variable* v, const char* open, const char* end, ArgSlot* site = nullptr) {
     if (v->type == TYPE_STRING && v->stride == 1) v->view = v->dims[0];
     if (!v->indexed) return true;
     if (!open) {
         v->data = v->base;
         return true;
     }
-    return select_element(in, v, open, end);
+    return select_element(in, v, open, end, site);
 }
 
 Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
@@ -256,8 +376,8 @@ Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool 
     const char* name_limit = open ? open : part_end;
     while (name_end < name_limit && !is_blank(*name_end)) ++name_end;
 
-    Variable* found = find_in_chain(chain ? chain : &in->system_stdout, name,
-                                    static_cast<size_t>(name_end - name));
+    Variable* found = find_cached(in, chain ? chain : &in->system_stdout, name,
+                                  static_cast<size_t>(name_end - name));
     // A parameter whose variable was removed has no storage left to use.
     if (found && found->borrowed && !storage_alive(in, found)) {
         in->error_code = ERR_UNKNOWN_NAME;
@@ -335,8 +455,19 @@ int read_sizes(Interpreter* in, const char* open, const char* end, int32_t dims[
 }
 
 // Walks the chain that a new record joins: reports a duplicate of [name]
-// and yields the last record.
+// and yields the last record. The current scope's chain is searched through
+// its index.
 bool check_chain(Interpreter* in, Variable* chain, const char* name, size_t len, Variable** last) {
+    if (!chain) {
+        if (ChainIndex* x = current_index(in)) {
+            if (index_find(x, name, len)) {
+                in->error_code = ERR_DUPLICATE_NAME;
+                return false;
+            }
+            *last = x->last;
+            return true;
+        }
+    }
     Variable* r = chain ? chain : &in->system_stdin;
     for (;;) {
         if (name_matches(r->name, name, len)) {
@@ -481,9 +612,19 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
     }
     std::memcpy(v->name, n.name, n.length);
     fill_record(v, type, count, n.open != nullptr, layout, storage);
+    // The index still describes the chain [v] joins: it takes [v] in.
+    ChainIndex* x = !chain && in->chain_index && in->chain_index->generation == in->generation &&
+                            in->chain_index->last == last && index_room(in->chain_index)
+                        ? in->chain_index
+                        : nullptr;
     v->prev = last;
     last->next = v;
     symbols_changed(in);
+    if (x) {
+        index_insert(x, v);
+        x->last = v;
+        x->generation = in->generation;
+    }
     return v;
 }
 
@@ -506,4 +647,61 @@ Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool 
 void view_whole(Variable* v) {
     if (v->indexed && v->base) v->data = v->base;
     if (v->type == TYPE_STRING && v->stride == 1 && v->dims[0] > 0) v->view = v->dims[0];
+}
+
+namespace {
+
+// A name a site may keep its record for: a plain name (no member, no
+// designation, no blank), or such a name followed by an index part that
+// ends the text, found by that name (not the result of a call it ran), and
+// a record whose storage is its own.
+bool keepable(const char* text, const Variable* v) {
+    if (v->borrowed) return false;
+    size_t length = 0;
+    for (; text[length] && text[length] != '['; ++length) {
+        char c = text[length];
+        if (c == '.' || c == '#' || is_blank(c)) return false;
+    }
+    if (text[length] == '[') {
+        size_t end = length + std::strlen(text + length);
+        if (text[end - 1] != ']' || std::memchr(text + length, '.', end - length)) return false;
+    }
+    return name_matches(v->name, text, length);
+}
+
+}  // namespace
+
+Variable* resolve_at_site(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
+    if (!site || !in->caches) return resolve_name(in, text, nullptr, allow_call);
+    Variable* v = site->variable;
+    if (v && site->generation == in->generation && (v->data || v->type == TYPE_LABEL_0)) {
+        // An element is selected again by its index part, as every lookup
+        // of it does.
+        const char* open = v->indexed ? std::strchr(text, '[') : nullptr;
+        if (!open) {
+            position(in, v, nullptr, nullptr);
+            return v;
+        }
+        uint8_t earlier = in->error_code;
+        in->error_code = ERR_NONE;
+        // The site keeps its index's expression compiled.
+        if (!position(in, v, open, open + std::strlen(open), site)) return nullptr;
+        in->error_code = earlier;
+        return v;
+    }
+    uint64_t before = in->generation;
+    v = resolve_name(in, text, nullptr, allow_call);
+    // A lookup that changed the generation (a call it ran, a release of the
+    // run state with the site in it) leaves the site as it is: stale.
+    if (in->generation != before) return v;
+    bool keep = v && keepable(text, v);
+    site->variable = keep ? v : nullptr;
+    site->generation = keep ? before : 0;
+    return v;
+}
+
+void release_lookup_table(Interpreter* in) {
+    std::free(in->lookup_table);
+    in->lookup_table = nullptr;
+    drop_index(in);
 }

@@ -26,6 +26,14 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
 // text is left unchanged. Null with the ErrorCode set when not found.
 Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool allow_call);
 
+// resolve_name for a place in the program that looks up the same text every
+// time it runs (core/caches.h): the record found there last is taken again,
+// with the effects of a lookup on it, while the generation it was found at
+// holds and its text is a plain name; else the name is resolved as
+// resolve_name resolves it and the site remembers what it found. A null
+// [site] or the caches off: resolve_name itself.
+Variable* resolve_at_site(Interpreter* in, const char* text, struct ArgSlot* site, bool allow_call);
+
 // Puts [v] on its whole storage: data at the first element, and a single
 // string's view over its whole capacity. What a lookup of the bare name
 // does, and what every writer of a whole result string does first, whatever
@@ -39,3 +47,6 @@ void view_whole(Variable* v);
 // the first record with no_release (found from the end), which stays with
 // everything before it.
 void release_variables(Interpreter* in, Variable* record, bool stop_at_scope_head);
+
+// Frees the table of recent chain searches (core/caches.h).
+void release_lookup_table(Interpreter* in);

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/caches.h"
 #include "core/interpreter.h"
+#include "flow/lifetime.h"
 #include "support/program.h"
 #include "statements/declarations.h"
 #include "values/results.h"
+#include "values/scopes.h"
 
 namespace {
 
@@ -329,11 +332,11 @@ struct Call {
     Variable* saved;
     explicit Call(Interpreter& i) : in(i), saved(i.decimal_prec.next) {
         EXPECT_TRUE(in.scopes.add_tail(saved));
-        in.decimal_prec.next = nullptr;
+        make_current(&in, nullptr);
     }
     ~Call() {
         Variable* locals = in.decimal_prec.next;
-        in.decimal_prec.next = static_cast<Variable*>(in.scopes.remove_tail());
+        make_current(&in, static_cast<Variable*>(in.scopes.remove_tail()));
         release_variables(&in, locals, false);
     }
 };
@@ -428,10 +431,12 @@ TEST_F(Symbols, ScopeReleaseStopsAtTheLastParameterCopy) {
     p1->no_release = p2->no_release = 1;
     in.scopes.add_tail(in.decimal_prec.next);
     in.decimal_prec.next = p1;
+    symbols_changed(&in);  // the scope changed
     make("local1", TYPE_DOUBLE);
     make("local2[3]", TYPE_STRING);
     Variable* current = in.decimal_prec.next;
     in.decimal_prec.next = static_cast<Variable*>(in.scopes.remove_tail());
+    symbols_changed(&in);
     release_variables(&in, current, true);
     EXPECT_EQ(p2->next, nullptr);
     EXPECT_EQ(p1->next, p2);
@@ -488,3 +493,155 @@ TEST_F(Symbols, TeardownClosesAndFreesOnlyWhatTheEngineObtained) {
 }
 
 }  // namespace
+
+// The same lookups and creations with the table of chain searches and the
+// chain's index and without them, over a chain far longer than the table,
+// between creations, releases and scope changes: every lookup must give the
+// same record or the same failure, every creation the same duplicate or the
+// same chain.
+TEST(SymbolLookupTable, FindsWhatTheWalkFinds) {
+    QuietInterpreter cached, walked;
+    walked.caches = false;
+    ASSERT_TRUE(cached.initialize());
+    ASSERT_TRUE(walked.initialize());
+    std::vector<std::string> looked;
+    auto both = [&](auto&& step) {
+        step(cached);
+        step(walked);
+    };
+    // Found as: the name of the record, or the ErrorCode of the failure.
+    auto found_as = [](Interpreter& in, const std::string& text) {
+        in.error_code = ERR_NONE;
+        Variable* v = resolve_name(&in, text.c_str(), nullptr, false);
+        return v ? std::string(v->name) : "error " + std::to_string(in.error_code);
+    };
+    // The names of the chain a creation joins, in order.
+    auto chain_of = [](Interpreter& in) {
+        std::string names;
+        for (Variable* r = &in.system_stdin; r; r = r->next) names += std::string(r->name) + " ";
+        return names;
+    };
+    // Creating every looked-up name again: a duplicate, or a new record.
+    auto created_as = [](Interpreter& in, const std::string& text) {
+        in.error_code = ERR_NONE;
+        Variable* v = create_variable(&in, text.c_str(), TYPE_INT, 1, nullptr);
+        return v ? std::string("new ") + v->name : "error " + std::to_string(in.error_code);
+    };
+    auto check = [&](const char* when) {
+        for (const std::string& text : looked)
+            EXPECT_EQ(found_as(cached, text), found_as(walked, text)) << text << " " << when;
+        for (const std::string& text : looked)
+            EXPECT_EQ(created_as(cached, text), created_as(walked, text)) << text << " " << when;
+        EXPECT_EQ(chain_of(cached), chain_of(walked)) << when;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = "v" + std::to_string(i);
+        both([&](Interpreter& in) { ASSERT_NE(create_variable(&in, name.c_str(), TYPE_INT, 1, nullptr), nullptr); });
+        if (i % 97 == 0) looked.push_back(i % 2 ? name : "V" + name.substr(1));
+    }
+    // Names that differ only past the thirtieth character are one name.
+    std::string long_name(30, 'q');
+    both([&](Interpreter& in) { create_variable(&in, (long_name + "a").c_str(), TYPE_INT, 1, nullptr); });
+    for (const char* extra : {"qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqzz", "qqqqqqqqqqqqqqqqqqqqqqqqqqqqq", "absent",
+                              "v3000", "DECIMAL_PREC", "system_stdout0", "SYSTEM_STDIN0"})
+        looked.push_back(extra);
+    check("after creation");
+    check("looked up again");
+    both([&](Interpreter& in) { create_variable(&in, "absent", TYPE_INT, 1, nullptr); });
+    check("after a name that was absent is created");
+    // A scope switch hides every global behind the empty scope of a call
+    // only for creation; lookups fall back to the globals.
+    both([&](Interpreter& in) {
+        ASSERT_TRUE(enter_scope(&in));
+        make_current(&in, nullptr);
+        create_variable(&in, "v97", TYPE_DOUBLE, 1, nullptr);
+    });
+    check("inside a call with a local hiding a global");
+    both([&](Interpreter& in) {
+        Variable* locals = leave_scope(&in);
+        release_variables(&in, locals, false);
+    });
+    check("after the call");
+    // Releasing the globals behind the first hundred.
+    both([&](Interpreter& in) {
+        Variable* v = resolve_name(&in, "v100", nullptr, false);
+        ASSERT_NE(v, nullptr);
+        v->prev->next = nullptr;
+        v->prev = nullptr;
+        release_variables(&in, v, false);
+    });
+    check("after a release");
+}
+
+// Sites that keep what they found, used again and again between changes of
+// the names they use, against plain lookups with the caches off: the same
+// record, on the same element, with the same view, or the same failure.
+TEST(SymbolSites, GiveWhatALookupGives) {
+    QuietInterpreter cached, walked;
+    walked.caches = false;
+    ASSERT_TRUE(cached.initialize());
+    ASSERT_TRUE(walked.initialize());
+    const char* texts[] = {"x", "X", "s", "s[1]", "a", "a[i]", "a[2]", "a[a[0]]", "t", "t[i]", "nope", "a[i + 1]"};
+    constexpr int TEXTS = sizeof texts / sizeof texts[0];
+    ArgSlot sites[TEXTS] = {};
+    auto both = [&](auto&& step) {
+        step(cached);
+        step(walked);
+    };
+    auto seen = [](Interpreter& in, Variable* v) {
+        if (!v) return "error " + std::to_string(in.error_code);
+        long offset = v->base ? static_cast<long>(v->data - v->base) : -1;
+        return std::string(v->name) + " at " + std::to_string(offset) + " view " + std::to_string(v->view);
+    };
+    auto check = [&](const char* when) {
+        for (int k = 0; k < TEXTS; ++k) {
+            for (int again = 0; again < 2; ++again) {
+                cached.error_code = ERR_NONE;
+                walked.error_code = ERR_NONE;
+                std::string got = seen(cached, resolve_at_site(&cached, texts[k], &sites[k], false));
+                std::string want = seen(walked, resolve_name(&walked, texts[k], nullptr, false));
+                EXPECT_EQ(got, want) << texts[k] << " " << when;
+            }
+        }
+    };
+    auto set_int = [](Interpreter& in, const char* name, int32_t value) {
+        Variable* v = resolve_name(&in, name, nullptr, false);
+        ASSERT_NE(v, nullptr) << name;
+        std::memcpy(v->data, &value, sizeof value);
+    };
+    auto remove = [](Interpreter& in, const char* name) {
+        in.error_code = ERR_NONE;
+        ASSERT_TRUE(remove_variable(&in, name, nullptr)) << name;
+    };
+    both([&](Interpreter& in) {
+        create_variable(&in, "x", TYPE_INT, 1, nullptr);
+        create_variable(&in, "s", TYPE_STRING, 1, nullptr);
+        create_variable(&in, "a[4]", TYPE_INT, 1, nullptr);
+        create_variable(&in, "i", TYPE_INT, 1, nullptr);
+        set_int(in, "i", 1);
+        set_int(in, "a[0]", 3);
+    });
+    check("at first");
+    for (int k : {0, 2, 3, 5, 7, 11}) EXPECT_NE(sites[k].variable, nullptr) << texts[k] << " is kept";
+    both([&](Interpreter& in) { set_int(in, "i", 3); });
+    check("after the index moved on");
+    both([&](Interpreter& in) { set_int(in, "i", 4); });
+    check("with the index beyond the array");
+    both([&](Interpreter& in) {
+        remove(in, "a");
+        create_variable(&in, "a[8]", TYPE_DOUBLE, 1, nullptr);
+        create_variable(&in, "t[3]", TYPE_ISTRING, 1, nullptr);
+        set_int(in, "i", 2);
+    });
+    check("after the array was declared again");
+    both([&](Interpreter& in) {
+        remove(in, "i");
+        remove(in, "x");
+    });
+    check("after the index and a name were removed");
+    both([&](Interpreter& in) {
+        create_variable(&in, "x", TYPE_DOUBLE, 1, nullptr);
+        create_variable(&in, "i", TYPE_DOUBLE, 1, nullptr);
+    });
+    check("after they came back with other types");
+}

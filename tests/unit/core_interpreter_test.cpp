@@ -9,6 +9,7 @@
 
 #include "core/interpreter.h"
 #include "support/program.h"
+#include "values/scopes.h"
 #include "values/symbols.h"
 
 namespace {
@@ -287,7 +288,7 @@ TEST(Interpreter, ReleaseInsideCallsFreesEverySavedScope) {
     ASSERT_NE(create_variable(&in, "global", TYPE_INT, 1, nullptr), nullptr);
     for (const char* local : {"one", "two", "three"}) {
         ASSERT_TRUE(in.scopes.add_tail(in.decimal_prec.next));
-        in.decimal_prec.next = nullptr;
+        make_current(&in, nullptr);
         ASSERT_NE(create_variable(&in, local, TYPE_STRING, 1, nullptr), nullptr);
     }
     ASSERT_EQ(in.scopes.count, 3u);

@@ -1,0 +1,573 @@
+// Compiled expressions. The compiler reads the text as the evaluator of
+// texts does: the last ( first, each group read as one level and written
+// back over its text as marker pairs, outward to the level without
+// parentheses. Where the evaluator would evaluate, the compiler records: a
+// level is its operands and operators, with numbers converted, names,
+// strings and call tokens kept as terminated texts, and each marker pair
+// kept as the level and result it stands for. Everything a level does when
+// it runs (named values, constants, calls, name lookups, the operators) runs
+// through the evaluator's own steps at run time, in the same order, so that
+// values, effects and failures are the same. Whatever fails to read is
+// declined: its text is evaluated as text, failure and all.
+#include "expressions/compiled.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/caches.h"
+#include "core/characters.h"
+#include "core/interpreter.h"
+#include "core/scan.h"
+#include "expressions/calls.h"
+#include "expressions/evaluation.h"
+#include "expressions/evaluator.h"
+#include "expressions/temporaries.h"
+#include "values/symbols.h"
+
+using namespace evaluation;
+
+namespace {
+
+constexpr int COMPILED_LEVELS = 32;      // parenthesis groups, the outermost level included
+constexpr uint32_t CALL_TOKEN_MAX = 200;  // bytes of a call's name or token
+constexpr int CALL_PAIRS_MAX = STATEMENT_ARGS;
+constexpr uint16_t EMPTY_GROUP = 0xFFFF;  // the pair an empty group leaves
+
+enum CompiledKind : uint8_t {
+    C_NUMBER,       // [number]
+    C_STRING,       // the literal's text
+    C_CONSTANT,     // the built-in constant [constant], read when it runs
+    C_NAMED_VALUE,  // the upper-cased name of a named value, found when it runs
+    C_NAME,         // a name, resolved by the level as the evaluator does
+    C_TEMPORARY,    // result [slot] of level [level]
+    C_CALL,         // the call of the token text with the pairs [first_pair, +pair_count)
+};
+
+struct CompiledOperand {
+    uint8_t kind;
+    bool negated;
+    uint16_t level;
+    uint16_t slot;
+    uint16_t first_pair;
+    uint16_t pair_count;
+    uint32_t constant;
+    uint32_t text;    // offset of the terminated text in the expression's texts
+    uint32_t length;  // bytes of it
+    double number;
+    ArgSlot site;     // C_NAME: where its lookup is kept
+};
+
+// What one marker pair stands for: result [slot] of level [level], or the
+// pair of an empty group.
+struct PairRef {
+    uint16_t level;
+    uint16_t slot;
+};
+
+struct CompiledLevel {
+    CompiledOperand operands[LEVEL_OPERANDS];
+    uint8_t operators[LEVEL_OPERATORS];
+    uint8_t operand_count;
+    uint8_t operator_count;
+};
+
+}  // namespace
+
+// One block: the header, then [level_count] levels, [pair_count] pairs and
+// [text_size] bytes of texts.
+struct CompiledExpression {
+    CompiledExpression* next;  // the run's list of compiled forms
+    uint32_t source;           // offset in [texts] of the text it was compiled from
+    uint32_t level_count;
+    uint32_t pair_count;
+    uint32_t text_size;
+    const char* text_at;       // where the text was when it was compiled
+    bool arithmetic;           // one level of numbers and names joined by operators, no list
+    CompiledLevel* levels;
+    PairRef* pairs;
+    char* texts;
+};
+
+namespace {
+
+// What a slot holds for a text the compiler declined.
+CompiledExpression declined{};
+
+struct Compiler {
+    char work[EXPRESSION_TEXT_SIZE];
+    int16_t ref_level[EXPRESSION_TEXT_SIZE];  // at a marker byte: the pair's level; -1 none
+    uint16_t ref_slot[EXPRESSION_TEXT_SIZE];
+    CompiledLevel levels[COMPILED_LEVELS];
+    PairRef pairs[EXPRESSION_TEXT_SIZE / 2];
+    uint32_t pair_count;
+    char texts[3 * EXPRESSION_TEXT_SIZE + 2 * LEVEL_OPERANDS * COMPILED_LEVELS];
+    uint32_t text_used;
+
+    // Keeps [n] bytes of [text], terminated; its offset in [at].
+    bool keep(const char* text, uint32_t n, uint32_t* at) {
+        if (sizeof texts - text_used < n + 1) return false;
+        *at = text_used;
+        std::memcpy(texts + text_used, text, n);
+        texts[text_used + n] = 0;
+        text_used += n + 1;
+        return true;
+    }
+    int position(const char* p) const { return static_cast<int>(p - work); }
+};
+
+// A name token at [p], as the evaluator reads it: a name, or the call of a
+// routine or function when marker pairs follow it directly. Null: declined.
+char* compile_name(Compiler& c, char* p, CompiledOperand& op) {
+    char* start = p;
+    int depth = 0;
+    bool has_markers = false;
+    for (;; ++p) {
+        unsigned char ch = static_cast<unsigned char>(*p);
+        if (ch == 0 || ch == ')') break;
+        if (ch == '[') ++depth;
+        else if (ch == ']') depth = depth ? depth - 1 : 0;
+        else if (depth == 0 && ends_name(ch)) break;
+        else if (is_marker(ch)) has_markers = true;
+    }
+    // Groups inside an index are rare: the evaluator rewrites them into the
+    // name's text, which is left to it.
+    if (has_markers) return nullptr;
+    if (depth == 0 && is_marker(static_cast<unsigned char>(*p))) {
+        uint32_t length = static_cast<uint32_t>(p - start);
+        bool token = static_cast<unsigned char>(start[0]) == TOKEN_BYTE;
+        if ((token && length < 3) || length > CALL_TOKEN_MAX) return nullptr;
+        op.kind = C_CALL;
+        op.first_pair = static_cast<uint16_t>(c.pair_count);
+        int arguments = token ? 0 : 1;
+        for (; is_marker(static_cast<unsigned char>(*p)); p += 2) {
+            int at = c.position(p);
+            if (c.ref_level[at] < 0 || op.pair_count == CALL_PAIRS_MAX) return nullptr;
+            c.pairs[c.pair_count++] = PairRef{static_cast<uint16_t>(c.ref_level[at]), c.ref_slot[at]};
+            ++op.pair_count;
+            if (c.ref_slot[at] != EMPTY_GROUP) ++arguments;
+        }
+        if (arguments > STATEMENT_ARGS) return nullptr;
+        return c.keep(start, length, &op.text) ? (op.length = length, p) : nullptr;
+    }
+    uint32_t length = static_cast<uint32_t>(p - start);
+    while (length && is_blank(static_cast<unsigned char>(start[length - 1]))) --length;
+    op.kind = C_NAME;
+    op.length = length;
+    return c.keep(start, length, &op.text) ? p : nullptr;
+}
+
+// Reads the level at [p] (at its ( when [inner]) into [lv]; [close] gets the
+// ) that ended it. False: declined, the evaluator would fail while reading.
+bool compile_level(Compiler& c, char* p, bool inner, CompiledLevel& lv, char** close) {
+    lv.operand_count = 0;
+    lv.operator_count = 0;
+    *close = nullptr;
+    if (inner) ++p;
+    bool negate = false;
+    for (;;) {
+        while (is_blank(static_cast<unsigned char>(*p))) ++p;
+        unsigned char ch = static_cast<unsigned char>(*p);
+        if (ch == 0) {
+            if (inner) return false;
+            break;
+        }
+        if (ch == ')') {
+            *close = p;
+            break;
+        }
+        if (lv.operator_count < lv.operand_count) {
+            if (lv.operator_count == LEVEL_OPERATORS) return false;
+            p = scan_operator(p, &lv.operators[lv.operator_count]);
+            if (!p) return false;
+            ++lv.operator_count;
+            continue;
+        }
+        if (ch == '-') {
+            negate = true;
+            ++p;
+            continue;
+        }
+        CompiledOperand op{};
+        op.negated = negate;
+        if (ch == '"') {
+            char* closing = std::strchr(p + 1, '"');
+            if (!closing) return false;
+            op.kind = C_STRING;
+            op.length = static_cast<uint32_t>(closing - p - 1);
+            if (!c.keep(p + 1, op.length, &op.text)) return false;
+            p = closing + 1;
+        } else if (ch == CONSTANT_BYTE) {
+            if (!p[1] || !p[2]) return false;
+            op.kind = C_CONSTANT;
+            op.constant = constant_index(reinterpret_cast<const unsigned char*>(p));
+            if (op.constant >= static_cast<uint32_t>(CONSTANT_COUNT)) return false;
+            p += 3;
+        } else if (is_letter(ch) || ch == TOKEN_BYTE || ch == '#') {
+            p = compile_name(c, p, op);
+        } else if (ch == '@') {
+            char* name = p + 1;
+            char* end = name;
+            for (; is_named_value_char(static_cast<unsigned char>(*end)); ++end) *end = ascii_upper(*end);
+            op.kind = C_NAMED_VALUE;
+            op.length = static_cast<uint32_t>(end - name);
+            if (!c.keep(name, op.length, &op.text)) return false;
+            p = end;
+        } else if (is_marker(ch)) {
+            int at = c.position(p);
+            if (c.ref_level[at] < 0 || c.ref_slot[at] == EMPTY_GROUP) return false;  // () has no value
+            op.kind = C_TEMPORARY;
+            op.level = static_cast<uint16_t>(c.ref_level[at]);
+            op.slot = c.ref_slot[at];
+            p += 2;
+        } else if (is_digit(ch) || ch == '&' || ch == '.') {
+            op.kind = C_NUMBER;
+            p = scan_number(p, &op.number);
+        } else {
+            ++p;  // a + sign or anything else where an operand belongs
+            continue;
+        }
+        if (!p || lv.operand_count == LEVEL_OPERANDS) return false;
+        lv.operands[lv.operand_count++] = op;
+        negate = false;
+    }
+    return !(lv.operand_count && lv.operator_count == lv.operand_count);
+}
+
+// The results a level leaves: one per comma-separated slot, none when empty.
+int level_results(const CompiledLevel& lv) {
+    if (!lv.operand_count) return 0;
+    int results = 1;
+    for (int k = 0; k < lv.operator_count; ++k) results += lv.operators[k] == OP_COMMA;
+    return results;
+}
+
+// Writes the pairs of level [level] over its group, as the evaluator does,
+// and notes what each pair stands for.
+void write_pairs(Compiler& c, int level, char* open, char* close) {
+    int results = level_results(c.levels[level]);
+    char* p = open;
+    auto pair = [&](unsigned char marker, uint16_t slot) {
+        int at = c.position(p);
+        c.ref_level[at] = static_cast<int16_t>(level);
+        c.ref_slot[at] = slot;
+        *p++ = static_cast<char>(marker);
+        *p++ = 1;
+    };
+    if (!results) pair(MARKER_EMPTY, EMPTY_GROUP);
+    for (int r = 0; r < results; ++r) pair(MARKER_NUMBER, static_cast<uint16_t>(r));
+    for (; p <= close; ++p) *p = ' ';
+}
+
+// A level of numbers and names joined by operators, with no list: all its
+// names are resolved before anything else happens and, when they all give
+// numbers, the operators decide its one value.
+bool is_arithmetic(const CompiledLevel& lv) {
+    if (!lv.operator_count) return false;
+    for (int k = 0; k < lv.operator_count; ++k)
+        if (lv.operators[k] == OP_COMMA) return false;
+    for (int k = 0; k < lv.operand_count; ++k)
+        if (lv.operands[k].kind != C_NUMBER && lv.operands[k].kind != C_NAME) return false;
+    return true;
+}
+
+CompiledExpression* compile(Compiler& c, const char* text) {
+    size_t length = std::strlen(text);
+    if (length >= sizeof c.work) return nullptr;
+    std::memcpy(c.work, text, length + 1);
+    for (size_t i = 0; i < length; ++i) c.ref_level[i] = -1;
+    c.pair_count = 0;
+    c.text_used = 0;
+    uint32_t source = 0;
+    if (!c.keep(text, static_cast<uint32_t>(length), &source)) return nullptr;
+    int count = 0;
+    for (;; ++count) {
+        if (count == COMPILED_LEVELS) return nullptr;
+        char* open = find_last_unquoted(c.work, '(');
+        char* close = nullptr;
+        if (!compile_level(c, open ? open : c.work, open != nullptr, c.levels[count], &close)) return nullptr;
+        if (!open) break;
+        write_pairs(c, count, open, close);
+    }
+    if (!level_results(c.levels[count])) return nullptr;  // an empty expression
+    ++count;
+
+    size_t levels_at = (sizeof(CompiledExpression) + alignof(CompiledLevel) - 1) / alignof(CompiledLevel) *
+                       alignof(CompiledLevel);
+    size_t pairs_at = levels_at + sizeof(CompiledLevel) * count;
+    size_t texts_at = pairs_at + sizeof(PairRef) * c.pair_count;
+    char* block = static_cast<char*>(std::malloc(texts_at + c.text_used));
+    if (!block) return nullptr;
+    CompiledExpression* ce = reinterpret_cast<CompiledExpression*>(block);
+    ce->next = nullptr;
+    ce->source = source;
+    ce->text_at = text;
+    ce->arithmetic = count == 1 && is_arithmetic(c.levels[0]);
+    ce->level_count = static_cast<uint32_t>(count);
+    ce->pair_count = c.pair_count;
+    ce->text_size = c.text_used;
+    ce->levels = reinterpret_cast<CompiledLevel*>(block + levels_at);
+    ce->pairs = reinterpret_cast<PairRef*>(block + pairs_at);
+    ce->texts = block + texts_at;
+    std::memcpy(ce->levels, c.levels, sizeof(CompiledLevel) * count);
+    std::memcpy(ce->pairs, c.pairs, sizeof(PairRef) * c.pair_count);
+    std::memcpy(ce->texts, c.texts, c.text_used);
+    return ce;
+}
+
+// The results each level left, by level.
+struct LevelResults {
+    unsigned char marker[COMPILED_LEVELS][LEVEL_OPERANDS];
+    unsigned char index[COMPILED_LEVELS][LEVEL_OPERANDS];
+};
+
+// The marker pair that [ref] stands for at run time.
+void pair_of(const LevelResults& r, PairRef ref, unsigned char* marker, unsigned char* index) {
+    if (ref.slot == EMPTY_GROUP) {
+        *marker = MARKER_EMPTY;
+        *index = 1;
+        return;
+    }
+    *marker = r.marker[ref.level][ref.slot];
+    *index = r.index[ref.level][ref.slot];
+}
+
+// Makes the compiled operand [co] the operand [op], running what reading it
+// runs in the evaluator. False with the evaluation failed.
+bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResults& r,
+                  const CompiledOperand& co, Operand& op) {
+    char* text = ce->texts + co.text;
+    switch (co.kind) {
+        case C_NUMBER:
+            op.kind = OPERAND_NUMBER;
+            op.number = co.number;
+            return true;
+        case C_STRING:
+        case C_NAME:
+            op.kind = co.kind == C_STRING ? OPERAND_STRING : OPERAND_NAME;
+            op.text = text;
+            op.length = co.length;
+            // The compiled form is the run's own memory; only its sites change.
+            if (co.kind == C_NAME) op.site = const_cast<ArgSlot*>(&co.site);
+            return true;
+        case C_CONSTANT: {
+            uint32_t value = 0;
+            if (!constant_value(ev.in, co.constant, &value)) return ev.fail(ERR_MALFORMED);
+            op.kind = OPERAND_NUMBER;
+            op.number = static_cast<double>(value);
+            return true;
+        }
+        case C_NAMED_VALUE: {
+            int32_t value = 0;
+            if (!ev.in->named_values.find(text, &value)) return ev.fail(ERR_UNKNOWN_NAMED_VALUE);
+            op.kind = OPERAND_NUMBER;
+            op.number = static_cast<uint32_t>(value);
+            return true;
+        }
+        case C_TEMPORARY: {
+            unsigned char marker, n;
+            pair_of(r, PairRef{co.level, co.slot}, &marker, &n);
+            const ExpressionTemporaries& t = ev.temps;
+            if (marker == MARKER_NUMBER) {
+                op.kind = OPERAND_NUMBER;
+                op.number = t.numbers[n - 1];
+                return true;
+            }
+            op.kind = marker == MARKER_STRING ? OPERAND_STRING : OPERAND_NAME;
+            op.text = t.strings[n - 1];
+            op.length = t.lengths[n - 1];
+            if (marker == MARKER_NAME && op.text[0] == '-') {
+                ++op.text;
+                --op.length;
+                op.negated = !op.negated;
+            }
+            return true;
+        }
+        case C_CALL: {
+            // The token followed by its pairs as they stand now: what
+            // build_call reads in the evaluator's work text.
+            char call[CALL_TOKEN_MAX + 2 * CALL_PAIRS_MAX + 1];
+            std::memcpy(call, text, co.length);
+            char* q = call + co.length;
+            for (int i = 0; i < co.pair_count; ++i) {
+                unsigned char marker, n;
+                pair_of(r, ce->pairs[co.first_pair + i], &marker, &n);
+                *q++ = static_cast<char>(marker);
+                *q++ = static_cast<char>(n);
+            }
+            *q = 0;
+            Statement* st = call_statement(ev);
+            if (!st) return false;
+            if (!build_call(ev.in, call, call + co.length, &ev.temps, st)) return ev.fail_passed_on();
+            return run_call(ev, st, op);
+        }
+        default: return ev.fail(ERR_MALFORMED);
+    }
+}
+
+// climb over numbers alone: the operators [ops] from [k] on applied to
+// [left] while they bind at least as tightly as [min_level], as climb does.
+double climb_numbers(const double* v, const uint8_t* ops, int count, int& k, double left, int min_level,
+                     uint8_t* error) {
+    while (k < count) {
+        uint8_t code = ops[k];
+        int level = precedence[code];
+        if (level == 0 || level < min_level) break;
+        ++k;
+        double right = v[k];
+        while (k < count && precedence[ops[k]] > level) {
+            right = climb_numbers(v, ops, count, k, right, level + 1, error);
+            if (*error) return 0;
+        }
+        left = apply_operator(code, left, right, error);
+        if (*error) return 0;
+    }
+    return left;
+}
+
+// An arithmetic level whose name [k] gave the string [v]: the names before it
+// gave [numbers]; the level goes on as evaluate_level goes on, the names
+// after it still to be resolved.
+ResultValue hand_over(Interpreter* in, const CompiledExpression* ce, int k, Variable* v, const double* numbers,
+                      bool* stopped) {
+    Evaluation ev(in);
+    const CompiledLevel& cl = ce->levels[0];
+    Level& lv = ev.level;
+    lv.operand_count = cl.operand_count;
+    lv.operator_count = cl.operator_count;
+    lv.result_count = 0;
+    lv.close = nullptr;
+    std::memcpy(lv.operators, cl.operators, cl.operator_count);
+    for (int j = 0; j < cl.operand_count; ++j) {
+        const CompiledOperand& co = cl.operands[j];
+        Operand& op = lv.operands[j];
+        op = Operand{};
+        op.negated = co.negated;
+        if (j < k || co.kind == C_NUMBER) {
+            op.kind = OPERAND_NUMBER;
+            op.number = j < k ? numbers[j] : co.number;
+        } else if (j == k) {
+            if (!variable_operand(ev, v, op)) return ResultValue{false, false, 0};
+        } else {
+            op.kind = OPERAND_NAME;
+            op.text = ce->texts + co.text;
+            op.length = co.length;
+            op.site = const_cast<ArgSlot*>(&co.site);
+        }
+    }
+    double number = 0;
+    if (evaluate_level(ev)) number = finish(ev, stopped);
+    if (stopped) *stopped = ev.stopped;
+    return ResultValue{!ev.failed, ev.is_string, ev.failed ? 0 : number};
+}
+
+// An arithmetic expression (is_arithmetic) as evaluate_level evaluates it:
+// its names resolved left to right, then negation, then the operators. The
+// first name that gives a string hands the level over to evaluate_level.
+ResultValue run_arithmetic(Interpreter* in, const CompiledExpression* ce, bool* stopped) {
+    const CompiledLevel& cl = ce->levels[0];
+    double v[LEVEL_OPERANDS];
+    for (int k = 0; k < cl.operand_count; ++k) {
+        const CompiledOperand& co = cl.operands[k];
+        if (co.kind == C_NUMBER) {
+            v[k] = co.number;
+            continue;
+        }
+        Variable* var = resolve_at_site(in, ce->texts + co.text, const_cast<ArgSlot*>(&co.site), true);
+        if (!var) {
+            if (!in->error_code) in->error_code = ERR_MALFORMED;
+            return ResultValue{false, false, 0};
+        }
+        if (!variable_number(var, &v[k])) return hand_over(in, ce, k, var, v, stopped);
+    }
+    for (int k = 0; k < cl.operand_count; ++k)
+        if (cl.operands[k].negated) v[k] = -v[k];
+    int k = 0;
+    uint8_t error = ERR_NONE;
+    double value = climb_numbers(v, cl.operators, cl.operator_count, k, v[0], 1, &error);
+    if (error) {
+        in->error_code = error;
+        return ResultValue{false, false, 0};
+    }
+    return ResultValue{true, false, value};
+}
+
+double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
+    LevelResults r;
+    uint32_t last = ce->level_count - 1;
+    for (uint32_t l = 0;; ++l) {
+        const CompiledLevel& cl = ce->levels[l];
+        Level& lv = ev.level;
+        lv.operand_count = 0;
+        lv.operator_count = cl.operator_count;
+        lv.close = nullptr;
+        std::memcpy(lv.operators, cl.operators, cl.operator_count);
+        bool ok = true;
+        for (int k = 0; ok && k < cl.operand_count; ++k) {
+            Operand op{};
+            op.negated = cl.operands[k].negated;
+            ok = take_operand(ev, ce, r, cl.operands[k], op);
+            if (ok) lv.operands[lv.operand_count++] = op;
+        }
+        if (!ok || !evaluate_level(ev)) {
+            if (stopped) *stopped = ev.stopped;
+            return 0;
+        }
+        if (l == last) break;
+        std::memcpy(r.marker[l], lv.result_marker, static_cast<size_t>(lv.result_count));
+        std::memcpy(r.index[l], lv.result_index, static_cast<size_t>(lv.result_count));
+        ev.level_pool.reset();
+    }
+    return finish(ev, stopped);
+}
+
+}  // namespace
+
+CompiledExpression* compile_expression(const char* text) {
+    Compiler* c = static_cast<Compiler*>(std::malloc(sizeof(Compiler)));
+    if (!c) return nullptr;
+    CompiledExpression* ce = compile(*c, text);
+    std::free(c);
+    return ce;
+}
+
+void free_compiled(CompiledExpression* ce) {
+    if (ce != &declined) std::free(ce);
+}
+
+ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, bool* stopped) {
+    if (stopped) *stopped = false;
+    if (ce->arithmetic) return run_arithmetic(in, ce, stopped);
+    Evaluation ev(in);
+    double number = run(ev, ce, stopped);
+    return ResultValue{!ev.failed, ev.is_string, number};
+}
+
+ResultValue evaluate_in_slot(Interpreter* in, ArgSlot* slot, const char* text, bool* stopped) {
+    if (in->caches && slot) {
+        if (!slot->compiled) {
+            CompiledExpression* ce = compile_expression(text);
+            if (ce) {
+                ce->next = in->compiled_expressions;
+                in->compiled_expressions = ce;
+            }
+            slot->compiled = ce ? ce : &declined;
+        }
+        const CompiledExpression* ce = static_cast<const CompiledExpression*>(slot->compiled);
+        // A slot serves the text it was compiled from and no other.
+        if (ce != &declined && (ce->text_at == text || std::strcmp(ce->texts + ce->source, text) == 0))
+            return evaluate_compiled(in, ce, stopped);
+    }
+    return evaluate_expression(in, text, stopped);
+}
+
+ResultValue evaluate_argument(Interpreter* in, Statement* st, int index, const char* text, bool* stopped) {
+    ArgSlot* slot = st->slots && index >= 0 && index < STATEMENT_ARGS ? &st->slots[index] : nullptr;
+    return evaluate_in_slot(in, slot, text, stopped);
+}
+
+void release_compiled_expressions(Interpreter* in) {
+    while (CompiledExpression* ce = in->compiled_expressions) {
+        in->compiled_expressions = ce->next;
+        std::free(ce);
+    }
+}

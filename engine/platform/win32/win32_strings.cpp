@@ -1,0 +1,104 @@
+// strlen, strchr and memchr for the Windows engine, sixteen bytes at a time.
+//
+// Why: the C runtime's under Wine read a byte at a time, several times
+// slower than the POSIX C library's on the name and line texts the engine
+// measures and searches on every line. These definitions replace the
+// runtime's for everything linked into the executable; the results are the
+// C library's to the byte.
+//
+// Past the first few bytes, every load is of an aligned 16-byte block that
+// holds at least one byte of the string or range, so no load crosses into a
+// page the caller's memory does not reach.
+#include <emmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Most texts the engine measures are names of a few characters: those are
+// done a byte at a time before the block loads are set up.
+constexpr size_t SHORT_TEXT = 4;
+
+inline const __m128i* block_of(const void* p) {
+    return reinterpret_cast<const __m128i*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{15});
+}
+
+// Bit i set where byte i of [block] is zero (zeros) or equals the byte of
+// [c] (matches).
+inline unsigned zeros(__m128i block) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+}
+inline unsigned matches(__m128i block, __m128i c) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, c)));
+}
+
+// The length of [s], by blocks.
+__attribute__((noinline)) size_t long_length(const char* s) {
+    const __m128i* b = block_of(s);
+    unsigned skip = static_cast<unsigned>(reinterpret_cast<uintptr_t>(s) & 15);
+    unsigned found = zeros(_mm_load_si128(b)) >> skip << skip;
+    while (!found) found = zeros(_mm_load_si128(++b));
+    return static_cast<size_t>(reinterpret_cast<const char*>(b) + __builtin_ctz(found) - s);
+}
+
+// The first [c] in [s] by blocks, or null when its terminator comes first.
+__attribute__((noinline)) char* long_search(const char* s, char c) {
+    const __m128i* b = block_of(s);
+    const __m128i wanted = _mm_set1_epi8(c);
+    unsigned skip = static_cast<unsigned>(reinterpret_cast<uintptr_t>(s) & 15);
+    __m128i block = _mm_load_si128(b);
+    unsigned found = (zeros(block) | matches(block, wanted)) >> skip << skip;
+    while (!found) {
+        block = _mm_load_si128(++b);
+        found = zeros(block) | matches(block, wanted);
+    }
+    const char* at = reinterpret_cast<const char*>(b) + __builtin_ctz(found);
+    return *at == c ? const_cast<char*>(at) : nullptr;
+}
+
+// The first [c] in the [n] bytes from [start] by blocks, or null.
+__attribute__((noinline)) void* long_find(const unsigned char* start, unsigned char c, size_t n) {
+    if (n == 0) return nullptr;
+    const unsigned char* last = start + (n - 1);
+    if (last < start) last = reinterpret_cast<const unsigned char*>(UINTPTR_MAX);  // a range to the end
+    const __m128i* b = block_of(start);
+    const __m128i* last_block = block_of(last);
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
+    unsigned skip = static_cast<unsigned>(reinterpret_cast<uintptr_t>(start) & 15);
+    unsigned found = matches(_mm_load_si128(b), wanted) >> skip << skip;
+    while (!found && b != last_block) found = matches(_mm_load_si128(++b), wanted);
+    if (!found) return nullptr;
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(b) + __builtin_ctz(found);
+    return at <= last ? const_cast<unsigned char*>(at) : nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+size_t __cdecl strlen(const char* s) {
+    for (size_t i = 0; i < SHORT_TEXT; ++i)
+        if (!s[i]) return i;
+    return SHORT_TEXT + long_length(s + SHORT_TEXT);
+}
+
+char* __cdecl strchr(const char* s, int c) {
+    for (size_t i = 0; i < SHORT_TEXT; ++i, ++s) {
+        if (*s == static_cast<char>(c)) return const_cast<char*>(s);
+        if (!*s) return nullptr;
+    }
+    return long_search(s, static_cast<char>(c));
+}
+
+void* __cdecl memchr(const void* s, int c, size_t n) {
+    const unsigned char* p = static_cast<const unsigned char*>(s);
+    const unsigned char wanted = static_cast<unsigned char>(c);
+    for (size_t i = 0; i < SHORT_TEXT; ++i, ++p) {
+        if (i == n) return nullptr;
+        if (*p == wanted) return const_cast<unsigned char*>(p);
+    }
+    return long_find(p, wanted, n - SHORT_TEXT);
+}
+
+}  // extern "C"

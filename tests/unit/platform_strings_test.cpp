@@ -1,0 +1,96 @@
+// strlen, strchr and memchr as the engine links them (its own on Windows,
+// the C library's on POSIX) against byte-at-a-time references, over every
+// start offset in a 16-byte block, lengths across several blocks, and bytes
+// with the high bit set.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+size_t reference_strlen(const char* s) {
+    size_t n = 0;
+    while (s[n]) ++n;
+    return n;
+}
+
+const char* reference_strchr(const char* s, int c) {
+    for (;; ++s) {
+        if (*s == static_cast<char>(c)) return s;
+        if (!*s) return nullptr;
+    }
+}
+
+const void* reference_memchr(const void* s, int c, size_t n) {
+    const unsigned char* p = static_cast<const unsigned char*>(s);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] == static_cast<unsigned char>(c)) return p + i;
+    return nullptr;
+}
+
+// The linked functions, on a pointer the compiler cannot see through, so
+// that each call reaches them instead of being worked out at compile time.
+template <typename T>
+T* opaque(T* p) {
+    T* volatile hidden = p;
+    return hidden;
+}
+size_t linked_strlen(const char* s) { return std::strlen(opaque(s)); }
+const char* linked_strchr(const char* s, int c) { return std::strchr(opaque(s), c); }
+const void* linked_memchr(const void* s, int c, size_t n) { return std::memchr(opaque(s), c, n); }
+
+// The bytes of the texts: plain letters, and the high-bit bytes a sign slip
+// would confuse with the character searched for.
+const unsigned char fillers[] = {'a', 0xE9, 0x80, 0xFF};
+// Characters searched for: those in the texts, the terminator, one absent,
+// and values whose low byte is one of them.
+const int searched[] = {'a', 'x', 0, 0xE9, -23 /* 0xE9 as a signed char */, 0x1E9, 0xFF, 'x' + 256};
+
+}  // namespace
+
+TEST(PlatformStrings, StrlenAndStrchrMatchTheReferences) {
+    alignas(16) char buffer[128];
+    int checked = 0;
+    for (unsigned char filler : fillers) {
+        for (size_t offset = 0; offset < 16; ++offset) {
+            for (size_t length = 0; length < 70; ++length) {
+                // Around the text, bytes that must not count: terminators and
+                // searched characters before its start, the same after its end.
+                for (size_t i = 0; i < sizeof buffer; ++i) buffer[i] = "\0x\xE9" "a"[i % 4];
+                char* s = buffer + offset;
+                std::memset(s, filler, length);
+                s[length] = 0;
+                if (length > 3) s[length - 2] = 'x';
+                ASSERT_EQ(linked_strlen(s), reference_strlen(s)) << offset << " " << length;
+                for (int c : searched) {
+                    ASSERT_EQ(linked_strchr(s, c), reference_strchr(s, c))
+                        << "offset " << offset << " length " << length << " char " << c;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(PlatformStrings, MemchrMatchesTheReferenceAndStopsAtItsLength) {
+    alignas(16) unsigned char buffer[128];
+    for (unsigned char filler : fillers) {
+        for (size_t offset = 0; offset < 16; ++offset) {
+            for (size_t length = 0; length < 70; ++length) {
+                for (size_t i = 0; i < sizeof buffer; ++i) buffer[i] = "\0xy\xE9"[i % 4];
+                unsigned char* s = buffer + offset;
+                std::memset(s, filler, length);
+                // 'x' inside the range when it is long enough, and 'y' only after it.
+                if (length > 5) s[length - 5] = 'x';
+                s[length] = 'y';
+                s[length + 1] = 0;
+                for (int c : {int{'x'}, int{'y'}, 0, int{filler}, int{filler} - 256, int{filler} + 512}) {
+                    ASSERT_EQ(linked_memchr(s, c, length), reference_memchr(s, c, length))
+                        << "offset " << offset << " length " << length << " char " << c;
+                }
+            }
+        }
+    }
+}
