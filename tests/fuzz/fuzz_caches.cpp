@@ -47,6 +47,19 @@ void when(Random& r, std::vector<std::string>* lines, const std::string& conditi
     }
 }
 
+// [name] freed and declared again by the pass: the declaration (what
+// follows the name in DIM) and first assignment of each of four passes.
+void redeclared(Program* p, const std::string& name, const std::string (&kinds)[4][2]) {
+    p->loop.push_back("FREE " + name);
+    p->loop.push_back("SELECT pass % 4");
+    for (int i = 0; i < 4; ++i) {
+        p->loop.push_back(i < 3 ? "CASE " + std::to_string(i) : std::string("CASE ELSE"));
+        p->loop.push_back("  DIM " + name + kinds[i][0]);
+        p->loop.push_back("  " + kinds[i][1]);
+    }
+    p->loop.push_back("END SELECT");
+}
+
 // A variable freed and declared again in every pass, with the type and
 // size of the pass: a line that reads it meets a new record each time.
 void retyped(Random& r, Program* p, const std::string& k) {
@@ -54,21 +67,10 @@ void retyped(Random& r, Program* p, const std::string& k) {
     p->head.push_back("DIM " + x + " : INT");
     p->head.push_back(x + " = 1");
     p->loop.push_back("PRINT \"" + x + "\", " + x);
-    p->loop.push_back("FREE " + x);
-    p->loop.push_back("SELECT pass % 4");
-    p->loop.push_back("CASE 0");
-    p->loop.push_back("  DIM " + x + " : INT");
-    p->loop.push_back("  " + x + " = pass * 7");
-    p->loop.push_back("CASE 1");
-    p->loop.push_back("  DIM " + x + " : DOUBLE");
-    p->loop.push_back("  " + x + " = pass / 4");
-    p->loop.push_back("CASE 2");
-    p->loop.push_back("  DIM " + x + "[" + std::to_string(2 + r.below(4)) + "] : STRING");
-    p->loop.push_back("  " + x + " = \"s\" + STR$(pass)");
-    p->loop.push_back("CASE ELSE");
-    p->loop.push_back("  DIM " + x + "[pass + 1] : INT");
-    p->loop.push_back("  " + x + "[pass] = pass");
-    p->loop.push_back("END SELECT");
+    redeclared(p, x, {{" : INT", x + " = pass * 7"},
+                      {" : DOUBLE", x + " = pass / 4"},
+                      {"[" + std::to_string(2 + r.below(4)) + "] : STRING", x + " = \"s\" + STR$(pass)"},
+                      {"[pass + 1] : INT", x + "[pass] = pass"}});
     p->loop.push_back("PRINT " + x + ", LEN(" + x + "), ISARRAY(" + x + ")");
     // Read from inside sh as a global, and at the top level.
     if (r.below(2)) p->shared.push_back("PRINT \"sh " + x + "\", " + x);
@@ -76,21 +78,10 @@ void retyped(Random& r, Program* p, const std::string& k) {
     // strings, an ISTRING and an INT array in turn.
     const std::string e = "xe" + k;
     p->head.push_back("DIM " + e + " : STRING");
-    p->loop.push_back("FREE " + e);
-    p->loop.push_back("SELECT pass % 4");
-    p->loop.push_back("CASE 0");
-    p->loop.push_back("  DIM " + e + " : STRING");
-    p->loop.push_back("  " + e + " = \"view\" + STR$(pass)");
-    p->loop.push_back("CASE 1");
-    p->loop.push_back("  DIM " + e + "[3] : STRING");
-    p->loop.push_back("  " + e + "[1] = \"second\"");
-    p->loop.push_back("CASE 2");
-    p->loop.push_back("  DIM " + e + "[6] : ISTRING");
-    p->loop.push_back("  " + e + " = \"istr\"");
-    p->loop.push_back("CASE ELSE");
-    p->loop.push_back("  DIM " + e + "[4] : INT");
-    p->loop.push_back("  " + e + "[1] = pass");
-    p->loop.push_back("END SELECT");
+    redeclared(p, e, {{" : STRING", e + " = \"view\" + STR$(pass)"},
+                      {"[3] : STRING", e + "[1] = \"second\""},
+                      {"[6] : ISTRING", e + " = \"istr\""},
+                      {"[4] : INT", e + "[1] = pass"}});
     p->loop.push_back("PRINT " + e + "[1], " + e + ", " + e + "[" + std::to_string(r.below(2)) + "], LEN(" + e + ")");
 }
 
