@@ -13,6 +13,13 @@
 // builds hostile lines of its own. Every case is deterministic in the seed
 // and its number; the program being run is written to DIR/crash-<case>.bin
 // when the process dies or a case overruns its time.
+//
+// Every case runs twice, with the engine's caches on and off, and the two
+// runs must end alike (fuzz_differential.h); a case that differs is written
+// to DIR/differ-<seed>-<case>.bin and the harness exits with 1.
+// --caches-on-only runs each case once. --cache-programs runs only the
+// programs of the cache generator (fuzz_caches.h), as generated;
+// --cache-source prints their source text instead of running them.
 #include <dirent.h>
 #include <sanitizer/common_interface_defs.h>
 #include <sanitizer/lsan_interface.h>
@@ -28,6 +35,8 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "fuzz_caches.h"
+#include "fuzz_differential.h"
 #include "fuzz_functions.h"
 #include "fuzz_mix.h"
 #include "fuzz_random.h"
@@ -129,21 +138,16 @@ void on_alarm(int) {
     _exit(25);
 }
 
-struct RunResult {
-    uint8_t error = 0;
-    uint32_t line = 0;
-    bool exhausted = false;
-    bool no_stack = false;
-};
-
 struct RunContext {
     Interpreter* in;
 };
 
 void run_body(void* context) { static_cast<RunContext*>(context)->in->run(); }
 
-RunResult run_program(const std::string& image) {
-    RunResult result;
+// One run of [image] from a clean scratch directory, with the caches on or
+// off, under the time limit.
+RunOutcome run_program(const std::string& image, bool caches) {
+    RunOutcome result;
     char* text = static_cast<char*>(std::malloc(image.size() + 1));
     if (!text) return result;
     std::memcpy(text, image.data(), image.size());
@@ -151,7 +155,10 @@ RunResult run_program(const std::string& image) {
     executed = 0;
     exhausted = false;
     fuzz_files_reset();
+    fuzz_system_reset();
+    alarm(CASE_TIME_LIMIT);
     FuzzInterpreter* in = new FuzzInterpreter;
+    in->caches = caches;
     in->program = text;
     if (in->initialize()) {
         in->engine_directory.assign("./");
@@ -164,10 +171,16 @@ RunResult run_program(const std::string& image) {
     result.error = in->final_error;
     result.line = in->final_line;
     result.exhausted = exhausted;
-    delete in;
+    delete in;  // closes the program's files
+    alarm(0);
     std::free(text);
+    fuzz_capture_take(&result);
+    result.shown_hash = fuzz_system_shown();
+    result.files_hash = fuzz_directory_hash(fuzz_files_directory()) * 31 + fuzz_directory_hash(fuzz_system_directory());
     return result;
 }
+
+RunOutcome run_case(bool caches, void* image) { return run_program(*static_cast<const std::string*>(image), caches); }
 
 // ---------------------------------------------------------------------------
 // Generator
@@ -397,12 +410,15 @@ struct Corpus {
     std::vector<std::string> lines;  // every line of every program, a pool of fragments
 };
 
+uint64_t case_seed(uint64_t seed, uint64_t number) { return seed ^ (number * 0xD1B54A32D192ED03ull); }
+
 std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
-    Random r(seed ^ (number * 0xD1B54A32D192ED03ull));
+    Random r(case_seed(seed, number));
     if (r.chance(8)) return byte_soup(r);
 
     std::vector<std::string> lines;
     if (r.chance(12)) lines = fuzz_mix_program(r.next());
+    else if (r.chance(14)) lines = fuzz_cache_program(r.next());
     else if (!corpus.programs.empty() && r.chance(70))
         lines = split_lines(corpus.programs[r.below(corpus.programs.size())]);
     int splices = r.below(6);
@@ -453,6 +469,13 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
     return join(r, lines);
 }
 
+// A program of the cache generator as it was generated.
+std::string generate_cache_program(uint64_t seed, uint64_t number) {
+    std::string s;
+    for (const std::string& line : fuzz_cache_program(case_seed(seed, number))) s += line + "\r\n";
+    return s;
+}
+
 bool read_file(const std::string& path, std::string* out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -481,10 +504,11 @@ void load_corpus(const std::string& directory, Corpus* corpus) {
     }
 }
 
-// Output of the programs goes nowhere and input is at its end at once.
+// Output of the programs is only hashed and input is at its end at once.
 // Standard error stays: the sanitizers report there, and so does the harness.
 FILE* quiet_standard_streams() {
-    if (!std::freopen("/dev/null", "r", stdin) || !std::freopen("/dev/null", "w", stdout)) {
+    if (!std::freopen("/dev/null", "r", stdin) || !std::freopen("/dev/null", "w", stdout) ||
+        !fuzz_capture_begin()) {
         std::fprintf(stderr, "fuzz: cannot redirect the standard streams\n");
         std::exit(2);
     }
@@ -507,6 +531,9 @@ int main(int argc, char** argv) {
     bool leak_check_each = false;
     bool save = false;
     bool track_memory = false;
+    bool differential = true;
+    bool cache_programs = false;
+    bool show_source = false;
     std::string corpus_dir;
     std::string out_dir = ".";
     std::vector<std::string> replay;
@@ -528,13 +555,23 @@ int main(int argc, char** argv) {
         else if (a == "--leak-check-each") leak_check_each = true;
         else if (a == "--save") save = true;
         else if (a == "--track-memory") track_memory = true;
+        else if (a == "--caches-on-only") differential = false;
+        else if (a == "--cache-programs") cache_programs = true;
+        else if (a == "--cache-source") show_source = true;
         else if (a == "--replay") {
             while (i + 1 < argc) replay.push_back(argv[++i]);
         } else {
             std::fprintf(stderr, "usage: fuzz_engine [--cases N] [--first K] [--seed S] [--corpus DIR] "
-                                 "[--out DIR] [--verbose] [--leak-check-each] [--save] [--track-memory] | --replay FILE...\n");
+                                 "[--out DIR] [--verbose] [--leak-check-each] [--save] [--track-memory] [--caches-on-only] "
+                                 "[--cache-programs] [--cache-source] | --replay FILE...\n");
             return 2;
         }
+    }
+    if (show_source) {
+        for (uint64_t n = first; n < first + cases; ++n)
+            std::printf("' case %llu\n%s", static_cast<unsigned long long>(n),
+                        fuzz_cache_source(case_seed(seed, n)).c_str());
+        return 0;
     }
 
     Corpus corpus;
@@ -546,6 +583,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Cases run in a scratch directory: names given here are made absolute first.
+    for (std::string* path : {&out_dir, &corpus_dir})
+        if (char* full = realpath(path->c_str(), nullptr)) *path = full, std::free(full);
     if (!fuzz_files_begin(out_dir)) {
         std::fprintf(stderr, "fuzz: cannot make a scratch directory in %s\n", out_dir.c_str());
         return 2;
@@ -554,9 +594,6 @@ int main(int argc, char** argv) {
     __sanitizer_set_death_callback(on_death);
     signal(SIGALRM, on_alarm);
 
-    // Cases run in a scratch directory: names given here are made absolute first.
-    for (std::string* path : {&out_dir, &corpus_dir})
-        if (char* full = realpath(path->c_str(), nullptr)) *path = full, std::free(full);
     for (std::string& path : replay)
         if (char* full = realpath(path.c_str(), nullptr)) path = full, std::free(full);
     if (!fuzz_system_begin(out_dir)) {
@@ -566,12 +603,13 @@ int main(int argc, char** argv) {
     uint32_t by_error[256] = {};
     uint64_t stopped = 0;
     uint64_t without_stack = 0;
+    uint64_t differed = 0, unstable = 0;
     uint64_t total = replay.empty() ? first + cases : replay.size();
     uint64_t start = replay.empty() ? first : 0;
     for (uint64_t n = start; n < total; ++n) {
         std::string input;
         if (replay.empty()) {
-            input = generate(corpus, seed, n);
+            input = cache_programs ? generate_cache_program(seed, n) : generate(corpus, seed, n);
             crash_path = out_dir + "/crash-" + std::to_string(seed) + "-" + std::to_string(n) + ".bin";
         } else {
             if (!read_file(replay[n], &input)) {
@@ -587,10 +625,10 @@ int main(int argc, char** argv) {
             std::fflush(report);
         }
         size_t held_before = __sanitizer_get_current_allocated_bytes();
-        fuzz_system_reset();
-        alarm(CASE_TIME_LIMIT);
-        RunResult result = run_program(input);
-        alarm(0);
+        RunOutcome result, without_caches;
+        Verdict verdict = Verdict::SAME;
+        if (differential) verdict = run_differential(run_case, &input, &result, &without_caches);
+        else result = run_program(input, true);
         // Memory a run still holds after the interpreter is gone; loaded
         // libraries hold some of their own.
         size_t held_after = __sanitizer_get_current_allocated_bytes();
@@ -603,11 +641,24 @@ int main(int argc, char** argv) {
             write_current();
             return 1;
         }
-        if (!replay.empty() || verbose)
-            std::fprintf(report, "  %s\n", result.no_stack    ? "not run, without room for the run's stack"
-                                         : result.exhausted ? "stopped by the statement budget"
-                                         : ("error " + std::to_string(result.error) + " on line " +
-                                            std::to_string(result.line)).c_str());
+        if (!replay.empty() || verbose) std::fprintf(report, "  %s\n", describe(result).c_str());
+        if (verdict == Verdict::DIFFERENT) {
+            ++differed;
+            std::fprintf(report, "fuzz: case %llu differs with the caches off\n  on:  %s\n  off: %s\n",
+                         static_cast<unsigned long long>(n), describe(result).c_str(),
+                         describe(without_caches).c_str());
+            if (replay.empty()) {
+                crash_path = out_dir + "/differ-" + std::to_string(seed) + "-" + std::to_string(n) + ".bin";
+                current_input = &input;
+                write_current();
+                current_input = nullptr;
+            }
+        } else if (verdict == Verdict::UNSTABLE) {
+            ++unstable;
+            std::fprintf(report, "fuzz: case %llu not the same twice\n  on:  %s\n  off: %s\n",
+                         static_cast<unsigned long long>(n), describe(result).c_str(),
+                         describe(without_caches).c_str());
+        }
         if (result.no_stack) ++without_stack;
         else if (result.exhausted) ++stopped;
         else ++by_error[result.error];
@@ -621,6 +672,9 @@ int main(int argc, char** argv) {
     if (without_stack)
         std::fprintf(report, "; %llu not run, without room for the run's stack",
                      static_cast<unsigned long long>(without_stack));
+    if (differential)
+        std::fprintf(report, "; with the caches off %llu differed, %llu not the same twice",
+                     static_cast<unsigned long long>(differed), static_cast<unsigned long long>(unstable));
     std::fprintf(report, "\n");
-    return 0;
+    return differed ? 1 : 0;
 }

@@ -95,6 +95,8 @@ void fuzz_files_reset() {
     if (!scratch.empty()) empty_directory(scratch);
 }
 
+const std::string& fuzz_files_directory() { return scratch; }
+
 void fuzz_files_end() {
     if (scratch.empty()) return;
     fuzz_files_reset();

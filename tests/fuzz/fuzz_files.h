@@ -19,6 +19,9 @@ void fuzz_files_end();
 // Empties the scratch directory, so that every case starts from no files.
 void fuzz_files_reset();
 
+// The scratch directory (empty before fuzz_files_begin).
+const std::string& fuzz_files_directory();
+
 // Opens one of the few fixed files of the scratch directory, chosen by
 // [path], whatever [path] names: no case touches a file outside it.
 void* fuzz_files_open(const char* path, const char* mode);

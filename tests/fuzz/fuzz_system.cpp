@@ -18,6 +18,18 @@ namespace {
 std::string scratch;
 std::string previous_directory;
 volatile uint32_t observed = 0;  // what the stand-ins read, so nothing is optimised away
+uint64_t shown = 0;              // a hash of what the program had the stand-ins show or start
+
+void show(const void* data, size_t size) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) shown = (shown ^ p[i]) * 1099511628211ull;
+    shown = (shown ^ 0xFF) * 1099511628211ull;  // a separator, so that "ab","c" is not "a","bc"
+}
+
+void show_text(const char* text) {
+    if (text) show(text, std::strlen(text));
+    else show("", 0);
+}
 
 // A relative name without "..": it stays inside the scratch directory.
 bool inside_scratch(const char* path) {
@@ -32,6 +44,8 @@ bool inside_scratch(const char* path) {
 
 bool record_shell_open(const char* document, const char* parameters) {
     observed = observed + static_cast<uint32_t>(std::strlen(document) + (parameters ? std::strlen(parameters) : 0));
+    show_text(document);
+    show_text(parameters);
     return document[0] == 'a';
 }
 
@@ -44,14 +58,20 @@ bool record_sound(const void* sound, uint32_t size, uint32_t flags) {
         uint32_t sum = 0;
         for (uint32_t i = 0; i < size; ++i) sum += bytes[i];
         observed = observed + sum;
+        show(bytes, size);
     } else {
         observed = observed + static_cast<uint32_t>(std::strlen(static_cast<const char*>(sound)));
+        show_text(static_cast<const char*>(sound));
     }
+    show(&flags, sizeof flags);
     return true;
 }
 
 int record_box(const char* text, const char* caption, uint32_t style) {
     observed = observed + static_cast<uint32_t>(std::strlen(text) + std::strlen(caption));
+    show_text(text);
+    show_text(caption);
+    show(&style, sizeof style);
     return static_cast<int>(style % 8);
 }
 
@@ -81,7 +101,14 @@ bool fuzz_system_begin(const std::string& parent) {
     return true;
 }
 
-void fuzz_system_reset() { empty_scratch(); }
+void fuzz_system_reset() {
+    empty_scratch();
+    shown = 0;
+}
+
+uint64_t fuzz_system_shown() { return shown; }
+
+const std::string& fuzz_system_directory() { return scratch; }
 
 void fuzz_system_end() {
     platform::set_service_hooks(nullptr);

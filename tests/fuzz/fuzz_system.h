@@ -11,8 +11,16 @@
 // stand-ins in place. False when the directory cannot be made.
 bool fuzz_system_begin(const std::string& parent);
 
-// Empties the scratch directory, so that every case starts alike.
+// Empties the scratch directory, so that every case starts alike, and
+// forgets what the stand-ins were shown.
 void fuzz_system_reset();
+
+// A hash of everything the program had the stand-ins show, play or start
+// since the reset (message boxes, sounds, documents), in order.
+uint64_t fuzz_system_shown();
+
+// The scratch directory the cases run in.
+const std::string& fuzz_system_directory();
 
 // Leaves and removes the scratch directory and puts the services back.
 void fuzz_system_end();
