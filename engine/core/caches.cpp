@@ -140,31 +140,16 @@ void* kept_allocate(Interpreter* in, size_t bytes) {
     return p;
 }
 
-LineEnd run_kept(Interpreter* in, Statement* st, KeptLine* k, char* text, Statement** ran) {
+LineEnd run_unkept(Interpreter* in, Statement* st, KeptLine* k, char* text, Statement** ran) {
     if (ran) *ran = nullptr;
-    if (k->state != KEPT_READY || (k->bare_call && k->generation != in->generation)) {
-        if (!in->caches || k->state == KEPT_NEVER) return run_line(in, st, text, ran);
-        if (k->state == KEPT_READY) {
-            if (!still_a_call(in, k)) return run_line(in, st, text, ran);
-        } else {
-            Keep keep = keep_line(in, st, k, text);
-            if (keep == Keep::UNDECODED) return LineEnd::UNDECODED;
-            if (keep == Keep::OWN) return dispatch_line(in, st, ran);
-        }
+    if (!in->caches || k->state == KEPT_NEVER) return run_line(in, st, text, ran);
+    if (k->state == KEPT_READY) {
+        if (!still_a_call(in, k)) return run_line(in, st, text, ran);
+    } else {
+        Keep keep = keep_line(in, st, k, text);
+        if (keep == Keep::UNDECODED) return LineEnd::UNDECODED;
+        if (keep == Keep::OWN) return dispatch_line(in, st, ran);
     }
-    st->code = k->code;
-    st->arg_count = k->arg_count;
-    st->raw_text = k->raw_text;
-    st->args = k->args;
-    st->kinds = k->kinds;
-    st->slots = k->slots;
-    st->kept = k;
-    st->result_type = NO_RESULT;
+    use_kept(st, k);
     return dispatch_line(in, st, ran);
-}
-
-LineEnd run_program_line(Interpreter* in, Statement* st, uint32_t index, Statement** ran) {
-    char* text = in->lines[index];
-    if (!in->kept_lines) return run_line(in, st, text, ran);
-    return run_kept(in, st, &in->kept_lines[index], text, ran);
 }

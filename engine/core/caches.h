@@ -157,13 +157,11 @@ void release_kept_lines(Interpreter* in);
 // null when memory ran out.
 void* kept_allocate(Interpreter* in, size_t bytes);
 
-// Runs line [index] of the line table in [st]: from its kept form when there
-// is one, else decoded from its text. As run_line.
-LineEnd run_program_line(Interpreter* in, Statement* st, uint32_t index, Statement** ran = nullptr);
-
-// Runs [kept], a kept decoding of [text], in [st]; decodes [text] instead
-// when the caches are off or the kept form cannot be used. As run_line.
-LineEnd run_kept(Interpreter* in, Statement* st, KeptLine* kept, char* text, Statement** ran);
+// What run_kept (core/interpreter.h) does when [kept] is not ready to run
+// as it stands: keeps the line at its first run, checks a bare call's
+// routine again, or decodes [text] when the line cannot be kept or the
+// caches are off. As run_line.
+LineEnd run_unkept(Interpreter* in, Statement* st, KeptLine* kept, char* text, Statement** ran);
 // - LookupTable (values/symbols.cpp): what a search of one chain for one name
 //   gave, the record or none, so that a lookup does not walk every record of
 //   a long chain. Keyed by the chain's first record and the name's

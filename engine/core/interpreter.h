@@ -242,6 +242,39 @@ enum class LineEnd {
 // code and result type are the caller's to read.
 LineEnd run_line(Interpreter* in, Statement* st, char* text, Statement** ran = nullptr);
 
+// Points [st] at the kept decoding [k] for a run.
+inline void use_kept(Statement* st, KeptLine* k) {
+    st->code = k->code;
+    st->arg_count = k->arg_count;
+    st->raw_text = k->raw_text;
+    st->args = k->args;
+    st->kinds = k->kinds;
+    st->slots = k->slots;
+    st->kept = k;
+    st->result_type = NO_RESULT;
+}
+
+// Runs [k], the kept decoding of [text], in [st]; as run_line. The common
+// case, a line kept and still valid, is inline: it is the cost every line
+// pays.
+inline LineEnd run_kept(Interpreter* in, Statement* st, KeptLine* k, char* text, Statement** ran) {
+    if (k->state != KEPT_READY || (k->bare_call && k->generation != in->generation))
+        return run_unkept(in, st, k, text, ran);
+    use_kept(st, k);
+    in->error_code = ERR_NONE;
+    Statement* done = dispatch(in, st);
+    if (ran) *ran = done;
+    return done ? LineEnd::RAN : LineEnd::STOPPED;
+}
+
+// Runs line [index] of the line table in [st]: from its kept form when the
+// caches are on, else decoded from its text. As run_line.
+inline LineEnd run_program_line(Interpreter* in, Statement* st, uint32_t index, Statement** ran = nullptr) {
+    char* text = in->lines[index];
+    if (!in->kept_lines) return run_line(in, st, text, ran);
+    return run_kept(in, st, &in->kept_lines[index], text, ran);
+}
+
 // The statement of [pool] at its current depth, allocated on first use; null
 // with ErrorCode 2 when memory ran out. The caller raises the depth while it
 // runs a line in it.

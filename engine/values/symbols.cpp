@@ -671,7 +671,7 @@ bool keepable(const char* text, const Variable* v) {
 
 }  // namespace
 
-Variable* resolve_at_site(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
+Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
     if (!site || !in->caches) return resolve_name(in, text, nullptr, allow_call);
     Variable* v = site->variable;
     if (v && site->generation == in->generation && (v->data || v->type == TYPE_LABEL_0)) {

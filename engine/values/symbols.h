@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/interpreter.h"
 #include "values/types.h"
 
 struct Interpreter;
@@ -32,7 +33,16 @@ Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool 
 // holds and its text is a plain name; else the name is resolved as
 // resolve_name resolves it and the site remembers what it found. A null
 // [site] or the caches off: resolve_name itself.
-Variable* resolve_at_site(Interpreter* in, const char* text, struct ArgSlot* site, bool allow_call);
+Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site, bool allow_call);
+inline Variable* resolve_at_site(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
+    // A single record that is neither indexed nor a string: a lookup has
+    // no effect on it, so a valid site gives it as it is.
+    if (site && in->caches) {
+        Variable* v = site->variable;
+        if (v && site->generation == in->generation && v->data && !v->indexed && v->type != TYPE_STRING) return v;
+    }
+    return resolve_at_site_fully(in, text, site, allow_call);
+}
 
 // Puts [v] on its whole storage: data at the first element, and a single
 // string's view over its whole capacity. What a lookup of the bare name
