@@ -258,13 +258,9 @@ int implicit_type(int kind, const char* value, const char* name) {
     }
 }
 
-}  // namespace
-
-Statement* op_assign(Interpreter* in, Statement* st) {
-    if (st->arg_count < 2) {
-        in->error_code = ERR_MALFORMED;
-        return nullptr;
-    }
+// The target of the assignment [st] by its name, created when it is a plain
+// name the program has not declared; null with the ErrorCode set.
+Variable* find_target(Interpreter* in, Statement* st, ArgSlot* site) {
     // The target text without the blanks around it, so an implicit creation
     // gets the plain name.
     char name[ARG_BUFFER_SIZE];
@@ -275,29 +271,41 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     std::memcpy(name, start, length);
     name[length] = 0;
 
-    Variable* target = resolve_at_site(in, name, st->slots ? &st->slots[0] : nullptr, true);
-    if (!target) {
-        uint8_t code = in->error_code ? in->error_code : static_cast<uint8_t>(ERR_UNKNOWN_NAME);
-        // A designation (#p) names no variable that could be created.
-        if (!in->implicit_declare || code == ERR_INDEX_RANGE || std::strpbrk(name, "[.#")) {
-            in->error_code = code;
-            return nullptr;
-        }
-        int type = implicit_type(st->kinds[1], skip_blanks(st->args[1]), name);
-        if (type < 0) {
-            in->error_code = ERR_MALFORMED;
-            return nullptr;
-        }
-        in->error_code = ERR_NONE;
-        target = create_variable(in, name, static_cast<uint8_t>(type), 1, nullptr);
-        if (!target) {
-            // The name is taken by a record the lookup refused (a parameter
-            // whose variable was removed): the lookup's code is the error.
-            if (in->error_code == ERR_DUPLICATE_NAME) in->error_code = code;
-            return nullptr;
-        }
-        in->error_code = ERR_NONE;
+    Variable* target = resolve_at_site(in, name, site, true);
+    if (target) return target;
+    uint8_t code = in->error_code ? in->error_code : static_cast<uint8_t>(ERR_UNKNOWN_NAME);
+    // A designation (#p) names no variable that could be created.
+    if (!in->implicit_declare || code == ERR_INDEX_RANGE || std::strpbrk(name, "[.#")) {
+        in->error_code = code;
+        return nullptr;
     }
+    int type = implicit_type(st->kinds[1], skip_blanks(st->args[1]), name);
+    if (type < 0) {
+        in->error_code = ERR_MALFORMED;
+        return nullptr;
+    }
+    in->error_code = ERR_NONE;
+    target = create_variable(in, name, static_cast<uint8_t>(type), 1, nullptr);
+    if (!target) {
+        // The name is taken by a record the lookup refused (a parameter
+        // whose variable was removed): the lookup's code is the error.
+        if (in->error_code == ERR_DUPLICATE_NAME) in->error_code = code;
+        return nullptr;
+    }
+    in->error_code = ERR_NONE;
+    return target;
+}
+
+}  // namespace
+
+Statement* op_assign(Interpreter* in, Statement* st) {
+    if (st->arg_count < 2) {
+        in->error_code = ERR_MALFORMED;
+        return nullptr;
+    }
+    ArgSlot* site = st->slots ? &st->slots[0] : nullptr;
+    Variable* target = site_record(in, site);
+    if (!target && !(target = find_target(in, st, site))) return nullptr;
     if (target->read_only) {
         in->error_code = ERR_READ_ONLY;
         return nullptr;

@@ -34,13 +34,19 @@ Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool 
 // resolve_name resolves it and the site remembers what it found. A null
 // [site] or the caches off: resolve_name itself.
 Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site, bool allow_call);
+
+// The record [site] holds when it is still what a lookup there finds and a
+// lookup has no effect on it (a single record, neither indexed nor a
+// string, with storage); null otherwise, and with the caches off.
+inline Variable* site_record(const Interpreter* in, const ArgSlot* site) {
+    if (!site || !in->caches) return nullptr;
+    Variable* v = site->variable;
+    if (v && site->generation == in->generation && v->data && !v->indexed && v->type != TYPE_STRING) return v;
+    return nullptr;
+}
+
 inline Variable* resolve_at_site(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
-    // A single record that is neither indexed nor a string: a lookup has
-    // no effect on it, so a valid site gives it as it is.
-    if (site && in->caches) {
-        Variable* v = site->variable;
-        if (v && site->generation == in->generation && v->data && !v->indexed && v->type != TYPE_STRING) return v;
-    }
+    if (Variable* v = site_record(in, site)) return v;
     return resolve_at_site_fully(in, text, site, allow_call);
 }
 
