@@ -19,6 +19,7 @@
 #include "core/interpreter.h"
 #include "core/scan.h"
 #include "expressions/calls.h"
+#include "expressions/conversions.h"
 #include "expressions/evaluation.h"
 #include "expressions/evaluator.h"
 #include "expressions/temporaries.h"
@@ -418,8 +419,21 @@ double climb_numbers(const double* v, const uint8_t* ops, int count, int& k, dou
             right = climb_numbers(v, ops, count, k, right, level + 1, error);
             if (*error) return 0;
         }
-        left = apply_operator(code, left, right, error);
-        if (*error) return 0;
+        // The operators of most lines, here without a call; the same
+        // arithmetic as apply_operator's.
+        switch (code) {
+            case OP_ADD: left = left + right; break;
+            case OP_SUB: left = left - right; break;
+            case OP_MUL: left = left * right; break;
+            case OP_LT: left = left < right ? 1 : 0; break;
+            case OP_GT: left = left > right ? 1 : 0; break;
+            case OP_LE: left = left <= right ? 1 : 0; break;
+            case OP_GE: left = left >= right ? 1 : 0; break;
+            case OP_EQ: left = left == right ? 1 : 0; break;
+            default:
+                left = apply_operator(code, left, right, error);
+                if (*error) return 0;
+        }
     }
     return left;
 }
@@ -477,7 +491,10 @@ ResultValue run_arithmetic(Interpreter* in, const CompiledExpression* ce, bool* 
             if (!in->error_code) in->error_code = ERR_MALFORMED;
             return ResultValue{false, false, 0};
         }
-        if (!variable_number(var, &v[k])) return hand_over(in, ce, k, var, v, stopped);
+        const unsigned char* d = var->data;
+        if (d && var->type == TYPE_INT) v[k] = load_value<int32_t>(d);
+        else if (d && var->type == TYPE_DOUBLE) v[k] = load_value<double>(d);
+        else if (!variable_number(var, &v[k])) return hand_over(in, ce, k, var, v, stopped);
     }
     for (int k = 0; k < cl.operand_count; ++k)
         if (cl.operands[k].negated) v[k] = -v[k];
