@@ -84,6 +84,12 @@ struct CompiledExpression {
     uint32_t text_size;
     const char* text_at;       // where the text was when it was compiled
     bool arithmetic;           // one level of numbers and names joined by operators, no list
+    bool negations;            // arithmetic: some operand is negated
+    // Arithmetic: the operands (their index) and operators (OPERATOR_ITEM
+    // and the code) in the order the operators apply, left to right by
+    // precedence, as climbing the level applies them.
+    uint8_t order_count;
+    uint8_t order[LEVEL_OPERANDS + LEVEL_OPERATORS];
     CompiledLevel* levels;
     PairRef* pairs;
     char* texts;
@@ -271,6 +277,30 @@ bool is_arithmetic(const CompiledLevel& lv) {
     return true;
 }
 
+constexpr uint8_t OPERATOR_ITEM = 0x80;
+
+// Writes the order in which an arithmetic level's operators apply into [ce]:
+// each operator after its two operands, an operator of a lower or the same
+// precedence after those before it, so that all bind to the left.
+void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
+    uint8_t pending[LEVEL_OPERATORS];
+    int depth = 0;
+    int n = 0;
+    ce->order[n++] = 0;
+    for (int k = 0; k < lv.operator_count; ++k) {
+        uint8_t code = lv.operators[k];
+        while (depth && precedence[pending[depth - 1]] >= precedence[code])
+            ce->order[n++] = static_cast<uint8_t>(OPERATOR_ITEM | pending[--depth]);
+        pending[depth++] = code;
+        ce->order[n++] = static_cast<uint8_t>(k + 1);
+    }
+    while (depth) ce->order[n++] = static_cast<uint8_t>(OPERATOR_ITEM | pending[--depth]);
+    ce->order_count = static_cast<uint8_t>(n);
+    ce->negations = false;
+    for (int k = 0; k < lv.operand_count; ++k)
+        if (lv.operands[k].negated) ce->negations = true;
+}
+
 CompiledExpression* compile(Compiler& c, const char* text) {
     size_t length = std::strlen(text);
     if (length >= sizeof c.work) return nullptr;
@@ -303,6 +333,7 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     ce->source = source;
     ce->text_at = text;
     ce->arithmetic = count == 1 && is_arithmetic(c.levels[0]);
+    if (ce->arithmetic) order_arithmetic(c.levels[0], ce);
     ce->level_count = static_cast<uint32_t>(count);
     ce->pair_count = c.pair_count;
     ce->text_size = c.text_used;
@@ -405,39 +436,6 @@ bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResul
     }
 }
 
-// climb over numbers alone: the operators [ops] from [k] on applied to
-// [left] while they bind at least as tightly as [min_level], as climb does.
-double climb_numbers(const double* v, const uint8_t* ops, int count, int& k, double left, int min_level,
-                     uint8_t* error) {
-    while (k < count) {
-        uint8_t code = ops[k];
-        int level = precedence[code];
-        if (level == 0 || level < min_level) break;
-        ++k;
-        double right = v[k];
-        while (k < count && precedence[ops[k]] > level) {
-            right = climb_numbers(v, ops, count, k, right, level + 1, error);
-            if (*error) return 0;
-        }
-        // The operators of most lines, here without a call; the same
-        // arithmetic as apply_operator's.
-        switch (code) {
-            case OP_ADD: left = left + right; break;
-            case OP_SUB: left = left - right; break;
-            case OP_MUL: left = left * right; break;
-            case OP_LT: left = left < right ? 1 : 0; break;
-            case OP_GT: left = left > right ? 1 : 0; break;
-            case OP_LE: left = left <= right ? 1 : 0; break;
-            case OP_GE: left = left >= right ? 1 : 0; break;
-            case OP_EQ: left = left == right ? 1 : 0; break;
-            default:
-                left = apply_operator(code, left, right, error);
-                if (*error) return 0;
-        }
-    }
-    return left;
-}
-
 // An arithmetic level whose name [k] gave the string [v]: the names before it
 // gave [numbers]; the level goes on as evaluate_level goes on, the names
 // after it still to be resolved.
@@ -496,15 +494,39 @@ ResultValue run_arithmetic(Interpreter* in, const CompiledExpression* ce, bool* 
         else if (d && var->type == TYPE_DOUBLE) v[k] = load_value<double>(d);
         else if (!variable_number(var, &v[k])) return hand_over(in, ce, k, var, v, stopped);
     }
-    for (int k = 0; k < cl.operand_count; ++k)
-        if (cl.operands[k].negated) v[k] = -v[k];
-    int k = 0;
+    if (ce->negations)
+        for (int k = 0; k < cl.operand_count; ++k)
+            if (cl.operands[k].negated) v[k] = -v[k];
+    double stack[LEVEL_OPERANDS];
+    int depth = 0;
     uint8_t error = ERR_NONE;
-    double value = climb_numbers(v, cl.operators, cl.operator_count, k, v[0], 1, &error);
-    if (error) {
-        in->error_code = error;
-        return ResultValue{false, false, 0};
+    for (int i = 0; i < ce->order_count; ++i) {
+        uint8_t item = ce->order[i];
+        if (!(item & OPERATOR_ITEM)) {
+            stack[depth++] = v[item];
+            continue;
+        }
+        double right = stack[--depth];
+        double& left = stack[depth - 1];
+        // The operators of most lines, here without a call; the same
+        // arithmetic as apply_operator's.
+        switch (item & ~OPERATOR_ITEM) {
+            case OP_ADD: left = left + right; break;
+            case OP_SUB: left = left - right; break;
+            case OP_MUL: left = left * right; break;
+            case OP_LT: left = left < right ? 1 : 0; break;
+            case OP_GT: left = left > right ? 1 : 0; break;
+            case OP_LE: left = left <= right ? 1 : 0; break;
+            case OP_GE: left = left >= right ? 1 : 0; break;
+            case OP_EQ: left = left == right ? 1 : 0; break;
+            default: left = apply_operator(static_cast<uint8_t>(item & ~OPERATOR_ITEM), left, right, &error); break;
+        }
+        if (error) {
+            in->error_code = error;
+            return ResultValue{false, false, 0};
+        }
     }
+    double value = stack[0];
     return ResultValue{true, false, value};
 }
 
