@@ -265,6 +265,21 @@ void write_pairs(Compiler& c, int level, char* open, char* close) {
     for (; p <= close; ++p) *p = ' ';
 }
 
+// apply_operator, with the operators of most lines here without a call.
+inline double apply_common(uint8_t code, double a, double b, uint8_t* error) {
+    switch (code) {
+        case OP_ADD: return a + b;
+        case OP_SUB: return a - b;
+        case OP_MUL: return a * b;
+        case OP_LT: return a < b ? 1 : 0;
+        case OP_GT: return a > b ? 1 : 0;
+        case OP_LE: return a <= b ? 1 : 0;
+        case OP_GE: return a >= b ? 1 : 0;
+        case OP_EQ: return a == b ? 1 : 0;
+        default: return apply_operator(code, a, b, error);
+    }
+}
+
 // A level of numbers and names joined by operators, with no list: all its
 // names are resolved before anything else happens and, when they all give
 // numbers, the operators decide its one value.
@@ -497,9 +512,21 @@ ResultValue run_arithmetic(Interpreter* in, const CompiledExpression* ce, bool* 
     if (ce->negations)
         for (int k = 0; k < cl.operand_count; ++k)
             if (cl.operands[k].negated) v[k] = -v[k];
+    uint8_t error = ERR_NONE;
+    if (ce->order_count == 3) {
+        // One operator between two operands: the most common expression.
+        uint8_t code = static_cast<uint8_t>(ce->order[2] & ~OPERATOR_ITEM);
+        double a = v[0];
+        double b = v[1];
+        double value = apply_common(code, a, b, &error);
+        if (error) {
+            in->error_code = error;
+            return ResultValue{false, false, 0};
+        }
+        return ResultValue{true, false, value};
+    }
     double stack[LEVEL_OPERANDS];
     int depth = 0;
-    uint8_t error = ERR_NONE;
     for (int i = 0; i < ce->order_count; ++i) {
         uint8_t item = ce->order[i];
         if (!(item & OPERATOR_ITEM)) {
@@ -508,19 +535,7 @@ ResultValue run_arithmetic(Interpreter* in, const CompiledExpression* ce, bool* 
         }
         double right = stack[--depth];
         double& left = stack[depth - 1];
-        // The operators of most lines, here without a call; the same
-        // arithmetic as apply_operator's.
-        switch (item & ~OPERATOR_ITEM) {
-            case OP_ADD: left = left + right; break;
-            case OP_SUB: left = left - right; break;
-            case OP_MUL: left = left * right; break;
-            case OP_LT: left = left < right ? 1 : 0; break;
-            case OP_GT: left = left > right ? 1 : 0; break;
-            case OP_LE: left = left <= right ? 1 : 0; break;
-            case OP_GE: left = left >= right ? 1 : 0; break;
-            case OP_EQ: left = left == right ? 1 : 0; break;
-            default: left = apply_operator(static_cast<uint8_t>(item & ~OPERATOR_ITEM), left, right, &error); break;
-        }
+        left = apply_common(static_cast<uint8_t>(item & ~OPERATOR_ITEM), left, right, &error);
         if (error) {
             in->error_code = error;
             return ResultValue{false, false, 0};
