@@ -22,12 +22,6 @@ constexpr size_t ALIGNMENT = 16;
 // What the first run of a kept line found.
 enum class Keep { KEPT, OWN, UNDECODED };
 
-char* copy_text(Interpreter* in, const char* text, size_t length) {
-    char* copy = static_cast<char*>(kept_allocate(in, length + 1));
-    if (copy) std::memcpy(copy, text, length);
-    return copy;
-}
-
 // The name a bare name line is looked up by, as the decoder cuts it; null
 // when it is not a plain name, whose lookup could do more than find a
 // record (evaluate an index, follow a member or a pointer).
@@ -36,7 +30,7 @@ const char* routine_name(Interpreter* in, const char* line) {
     while (*s && !is_blank(*s) && *s != '(' && *s != '"') ++s;
     for (const char* p = line; p < s; ++p)
         if (*p == '[' || *p == '.' || *p == '#') return nullptr;
-    return copy_text(in, line, static_cast<size_t>(s - line));
+    return kept_copy(in, line, static_cast<size_t>(s - line));
 }
 
 // Decodes [text] into [st] and keeps the decoding in [k]. OWN when the line
@@ -59,7 +53,7 @@ Keep keep_line(Interpreter* in, Statement* st, KeptLine* k, char* text) {
     auto* slots = static_cast<ArgSlot*>(kept_allocate(in, sizeof(ArgSlot) * STATEMENT_ARGS));
     if (!args || !kinds || !slots) return Keep::OWN;
     for (int i = 0; i < n; ++i) {
-        args[i] = copy_text(in, st->args[i], std::strlen(st->args[i]));
+        args[i] = kept_copy(in, st->args[i], std::strlen(st->args[i]));
         if (!args[i]) return Keep::OWN;
         kinds[i] = st->kinds[i];
     }
@@ -92,13 +86,6 @@ bool still_a_call(Interpreter* in, KeptLine* k) {
     }
     k->generation = in->generation;
     return true;
-}
-
-LineEnd dispatch_line(Interpreter* in, Statement* st, Statement** ran) {
-    in->error_code = ERR_NONE;
-    Statement* done = dispatch(in, st);
-    if (ran) *ran = done;
-    return done ? LineEnd::RAN : LineEnd::STOPPED;
 }
 
 }  // namespace
@@ -138,6 +125,12 @@ void* kept_allocate(Interpreter* in, size_t bytes) {
     a.used += bytes;
     std::memset(p, 0, bytes);
     return p;
+}
+
+char* kept_copy(Interpreter* in, const char* text, size_t length) {
+    char* copy = static_cast<char*>(kept_allocate(in, length + 1));
+    if (copy) std::memcpy(copy, text, length);  // the arena's memory is zeroed: the terminator is there
+    return copy;
 }
 
 LineEnd run_unkept(Interpreter* in, Statement* st, KeptLine* k, char* text, Statement** ran) {

@@ -130,10 +130,10 @@ struct KeptLine {
 // line has no THEN marker.
 struct KeptIf {
     bool is_single;
-    const char* condition;  // the condition's text
+    char* condition;  // the condition's text
     ArgSlot condition_slot;
-    const char* then_text;  // the THEN part, blanks skipped, or null when empty
-    const char* else_text;  // the ELSE part, or null when there is none
+    char* then_text;  // the THEN part, blanks skipped
+    char* else_text;  // the ELSE part, or null when there is none
     KeptLine then_line;
     KeptLine else_line;
 };
@@ -156,6 +156,10 @@ void release_kept_lines(Interpreter* in);
 // [bytes] of zeroed memory in the kept arena, aligned for any record;
 // null when memory ran out.
 void* kept_allocate(Interpreter* in, size_t bytes);
+
+// A terminated copy of the [length] bytes at [text] in the kept arena; null
+// when memory ran out.
+char* kept_copy(Interpreter* in, const char* text, size_t length);
 
 // What run_kept (core/interpreter.h) does when [kept] is not ready to run
 // as it stands: keeps the line at its first run, checks a bare call's

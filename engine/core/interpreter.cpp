@@ -176,10 +176,7 @@ bool Interpreter::run() {
 LineEnd run_line(Interpreter* in, Statement* st, char* text, Statement** ran) {
     if (ran) *ran = nullptr;
     if (!decode_statement(in, st, text)) return LineEnd::UNDECODED;
-    in->error_code = ERR_NONE;
-    Statement* done = dispatch(in, st);
-    if (ran) *ran = done;
-    return done ? LineEnd::RAN : LineEnd::STOPPED;
+    return dispatch_line(in, st, ran);
 }
 
 Statement* pool_statement(Interpreter* in, StatementPool* pool) {

@@ -242,6 +242,16 @@ enum class LineEnd {
 // code and result type are the caller's to read.
 LineEnd run_line(Interpreter* in, Statement* st, char* text, Statement** ran = nullptr);
 
+// The end of every way a line runs: clears the ErrorCode, dispatches [st]
+// and reports how the operation ended; [ran], when given, receives the
+// statement it completed.
+inline LineEnd dispatch_line(Interpreter* in, Statement* st, Statement** ran) {
+    in->error_code = ERR_NONE;
+    Statement* done = dispatch(in, st);
+    if (ran) *ran = done;
+    return done ? LineEnd::RAN : LineEnd::STOPPED;
+}
+
 // Points [st] at the kept decoding [k] for a run.
 inline void use_kept(Statement* st, KeptLine* k) {
     st->code = k->code;
@@ -261,10 +271,7 @@ inline LineEnd run_kept(Interpreter* in, Statement* st, KeptLine* k, char* text,
     if (k->state != KEPT_READY || (k->bare_call && k->generation != in->generation))
         return run_unkept(in, st, k, text, ran);
     use_kept(st, k);
-    in->error_code = ERR_NONE;
-    Statement* done = dispatch(in, st);
-    if (ran) *ran = done;
-    return done ? LineEnd::RAN : LineEnd::STOPPED;
+    return dispatch_line(in, st, ran);
 }
 
 // Runs line [index] of the line table in [st]: from its kept form when the

@@ -269,7 +269,7 @@ int implicit_type(int kind, const char* value, const char* name) {
 
 // The target of the assignment [st] by its name, created when it is a plain
 // name the program has not declared; null with the ErrorCode set.
-Variable* find_target(Interpreter* in, Statement* st, ArgSlot* site) {
+Variable* assignment_target(Interpreter* in, Statement* st, ArgSlot* site) {
     // The target text without the blanks around it, so an implicit creation
     // gets the plain name.
     char name[ARG_BUFFER_SIZE];
@@ -314,7 +314,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     }
     ArgSlot* site = st->slots ? &st->slots[0] : nullptr;
     Variable* target = site_record(in, site);
-    if (!target && !(target = find_target(in, st, site))) return nullptr;
+    if (!target && !(target = assignment_target(in, st, site))) return nullptr;
     if (target->read_only) {
         in->error_code = ERR_READ_ONLY;
         return nullptr;

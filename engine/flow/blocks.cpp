@@ -101,7 +101,7 @@ inline const char* first_arg(Statement* st) { return st->arg_count > 0 ? st->arg
 // Evaluates [text] as a condition into [result]; false with the evaluator's
 // ErrorCode set.
 bool evaluate_condition(Interpreter* in, const char* text, bool* result, ArgSlot* slot = nullptr) {
-    double value = slot ? evaluate_in_slot(in, slot, text, nullptr).number : evaluate_expression(in, text).number;
+    double value = evaluate_in_slot(in, slot, text, nullptr).number;
     if (in->error_code != ERR_NONE) return false;
     *result = is_true(value);
     return true;
@@ -193,13 +193,6 @@ Statement* single_line_if(Interpreter* in, Statement* st, const char* then_marke
     return ran;
 }
 
-char* kept_copy(Interpreter* in, const char* begin, const char* end) {
-    size_t length = static_cast<size_t>(end - begin);
-    char* copy = static_cast<char*>(kept_allocate(in, length + 1));
-    if (copy) std::memcpy(copy, begin, length);
-    return copy;
-}
-
 // The parts of the IF running in [st], a kept line, cut out of its text at
 // its first run; null when memory ran out (the IF then works from its text).
 KeptIf* kept_if(Interpreter* in, Statement* st) {
@@ -212,9 +205,11 @@ KeptIf* kept_if(Interpreter* in, Statement* st) {
         parts->is_single = true;
         size_t length = condition_length(st);
         IfParts cut = cut_parts(then_marker);
-        char* condition = kept_copy(in, st->args[0], st->args[0] + length);
-        char* then_text = kept_copy(in, cut.then_begin, cut.then_end);
-        char* else_text = cut.else_begin ? kept_copy(in, cut.else_begin, cut.else_end) : nullptr;
+        char* condition = kept_copy(in, st->args[0], length);
+        char* then_text = kept_copy(in, cut.then_begin, static_cast<size_t>(cut.then_end - cut.then_begin));
+        char* else_text = cut.else_begin
+                              ? kept_copy(in, cut.else_begin, static_cast<size_t>(cut.else_end - cut.else_begin))
+                              : nullptr;
         if (!condition || !then_text || (cut.else_begin && !else_text)) return nullptr;
         parts->condition = condition;
         parts->then_text = then_text;
@@ -227,9 +222,9 @@ KeptIf* kept_if(Interpreter* in, Statement* st) {
 Statement* kept_single_line_if(Interpreter* in, Statement* st, KeptIf* parts) {
     bool truth = false;
     if (!evaluate_condition(in, parts->condition, &truth, &parts->condition_slot)) return nullptr;
-    if (truth) return run_embedded(in, const_cast<char*>(parts->then_text), &parts->then_line);
+    if (truth) return run_embedded(in, parts->then_text, &parts->then_line);
     if (!parts->else_text) return st;
-    return run_embedded(in, const_cast<char*>(parts->else_text), &parts->else_line);
+    return run_embedded(in, parts->else_text, &parts->else_line);
 }
 
 // Where a false block IF goes: its ELSE or END IF line, or -1.
