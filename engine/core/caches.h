@@ -63,7 +63,8 @@
 // run whole or, when anything is not as the slots knew it (a stale site, a
 // record of another type, an operator that fails), not at all, and the line
 // then runs through its operation as before, which refreshes the slots. The
-// shape is found once and kept in the KeptLine; nothing else is kept.
+// shape is found once and kept in the KeptLine; nothing else is kept. A
+// line declined many times in a row is not tried again.
 //
 // All of it is released with the run state (release_kept_lines), and grows
 // with the program's size, never with its running time. Interpreter::caches
@@ -125,6 +126,7 @@ struct KeptLine {
     uint8_t bare_call;         // decoded from a bare name: valid while the name is a routine
     uint8_t routine_foreign;   // bare call: the routine was foreign
     uint8_t quick;             // QuickKind (core/quick_lines.h)
+    uint8_t quick_declines;    // quick runs declined in a row
     uint16_t code;
     uint16_t arg_count;
     int32_t partner;           // the block partner's line (see above), or PARTNER_UNKNOWN

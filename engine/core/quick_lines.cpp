@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr uint8_t QUICK_DECLINES_MAX = 16;
+
 // The arithmetic form of slot [slot]'s compiled expression, or null.
 inline const ArithmeticForm* arithmetic_in(const ArgSlot& slot) {
     return arithmetic_form(static_cast<const CompiledExpression*>(slot.compiled));
@@ -77,6 +79,13 @@ bool quick_if(Interpreter* in, KeptLine* k) {
     KeptLine* chosen = truth ? &parts->then_line : parts->else_text ? &parts->else_line : nullptr;
     if (!chosen) return true;
     if (chosen->state != KEPT_READY || chosen->bare_call) return false;
+    if (chosen->quick == QUICK_NONE) {
+        // A part that is never quick makes the IF quick only on the other.
+        KeptLine* other = chosen == &parts->then_line ? (parts->else_text ? &parts->else_line : nullptr)
+                                                      : &parts->then_line;
+        if (!other || other->quick == QUICK_NONE) k->quick = QUICK_NONE;
+        return false;
+    }
     return run_quick(in, chosen);
 }
 
@@ -94,6 +103,14 @@ bool run_quick(Interpreter* in, KeptLine* k) {
         case QUICK_GOTO: ran = quick_goto(in, k); break;
         default: return false;
     }
-    if (ran) in->error_code = ERR_NONE;
-    return ran;
+    if (!ran) {
+        // What stays stale from one run to the next (sites of a line that
+        // runs between calls, an indexed target) would only cost each run
+        // the attempt.
+        if (++k->quick_declines == QUICK_DECLINES_MAX) k->quick = QUICK_NONE;
+        return false;
+    }
+    k->quick_declines = 0;
+    in->error_code = ERR_NONE;
+    return true;
 }
