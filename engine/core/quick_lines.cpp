@@ -24,8 +24,11 @@ inline const ArithmeticForm* arithmetic_in(const ArgSlot& slot) {
 }
 
 // The shape of [k], or QUICK_UNKNOWN while its first runs have not yet made
-// what the shape needs (a compiled expression, the IF's parts).
-uint8_t shape_of(const KeptLine* k) {
+// what the shape needs (a compiled expression, the IF's parts). A quick run
+// does what the engine's own operation for the code does: a line whose code
+// runs another operation in [in] is never quick.
+uint8_t shape_of(const Interpreter* in, const KeptLine* k) {
+    if (k->code >= HANDLER_SLOTS || in->handlers[k->code] != operation_table[k->code]) return QUICK_NONE;
     switch (k->code) {
         case CODE_ASSIGN:
             if (k->arg_count != 2 || k->kinds[1] != ARG_EXPRESSION) return QUICK_NONE;
@@ -93,7 +96,7 @@ bool quick_if(Interpreter* in, KeptLine* k) {
 
 bool run_quick(Interpreter* in, KeptLine* k) {
     if (k->quick == QUICK_UNKNOWN) {
-        k->quick = shape_of(k);
+        k->quick = shape_of(in, k);
         if (k->quick == QUICK_UNKNOWN) return false;
     }
     bool ran = false;
