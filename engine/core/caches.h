@@ -55,6 +55,17 @@
 // a name that meets another's entry replaces it. Stale entries are harmless:
 // identities are never given twice.
 //
+// Quick lines (core/quick_lines.cpp). A kept line of one of the shapes most
+// loops are made of (a number assigned to a plain INT or DOUBLE name from an
+// arithmetic expression, a single-line IF, a GOTO) runs straight from its
+// slots when everything it reads is a site still valid under the current
+// generation: such a line has no effect but its store or its jump, so it is
+// run whole or, when anything is not as the slots knew it (a stale site, a
+// record of another type, an operator that fails), not at all, and the line
+// then runs through its operation as before, which refreshes the slots. The
+// shape is found once and kept in the KeptLine; nothing else is kept. A
+// line declined many times in a row is not tried again.
+//
 // All of it is released with the run state (release_kept_lines), and grows
 // with the program's size, never with its running time. Interpreter::caches
 // off keeps every line decoded from its text on every run and every slot
@@ -114,6 +125,8 @@ struct KeptLine {
     uint8_t state;             // KeptState
     uint8_t bare_call;         // decoded from a bare name: valid while the name is a routine
     uint8_t routine_foreign;   // bare call: the routine was foreign
+    uint8_t quick;             // QuickKind (core/quick_lines.h)
+    uint8_t quick_declines;    // quick runs declined in a row
     uint16_t code;
     uint16_t arg_count;
     int32_t partner;           // the block partner's line (see above), or PARTNER_UNKNOWN

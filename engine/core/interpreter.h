@@ -11,6 +11,7 @@
 #include "core/caches.h"
 #include "core/constant_table.h"
 #include "core/error_codes.h"
+#include "core/quick_lines.h"
 #include "core/statement.h"
 #include "core/text.h"
 #include "values/blocks.h"
@@ -270,6 +271,13 @@ inline void use_kept(Statement* st, KeptLine* k) {
 inline LineEnd run_kept(Interpreter* in, Statement* st, KeptLine* k, char* text, Statement** ran) {
     if (k->state != KEPT_READY || (k->bare_call && k->generation != in->generation))
         return run_unkept(in, st, k, text, ran);
+    if (k->quick != QUICK_NONE && run_quick(in, k)) {
+        if (ran) {
+            use_kept(st, k);
+            *ran = st;
+        }
+        return LineEnd::RAN;
+    }
     use_kept(st, k);
     return dispatch_line(in, st, ran);
 }

@@ -84,12 +84,9 @@ struct CompiledExpression {
     uint32_t text_size;
     const char* text_at;       // where the text was when it was compiled
     bool arithmetic;           // one level of numbers and names joined by operators, no list
-    bool negations;            // arithmetic: some operand is negated
-    // Arithmetic: the operands (their index) and operators (OPERATOR_ITEM
-    // and the code) in the order the operators apply, left to right by
-    // precedence, as climbing the level applies them.
-    uint8_t order_count;
-    uint8_t order[LEVEL_OPERANDS + LEVEL_OPERATORS];
+    // Arithmetic: its operands, and the order its operators apply in, left
+    // to right by precedence, as climbing the level applies them.
+    ArithmeticForm form;
     CompiledLevel* levels;
     PairRef* pairs;
     char* texts;
@@ -265,20 +262,6 @@ void write_pairs(Compiler& c, int level, char* open, char* close) {
     for (; p <= close; ++p) *p = ' ';
 }
 
-// apply_operator, with the operators of most lines here without a call.
-inline double apply_common(uint8_t code, double a, double b, uint8_t* error) {
-    switch (code) {
-        case OP_ADD: return a + b;
-        case OP_SUB: return a - b;
-        case OP_MUL: return a * b;
-        case OP_LT: return a < b ? 1 : 0;
-        case OP_GT: return a > b ? 1 : 0;
-        case OP_LE: return a <= b ? 1 : 0;
-        case OP_GE: return a >= b ? 1 : 0;
-        case OP_EQ: return a == b ? 1 : 0;
-        default: return apply_operator(code, a, b, error);
-    }
-}
 
 // A level of numbers and names joined by operators, with no list: all its
 // names are resolved before anything else happens and, when they all give
@@ -292,28 +275,36 @@ bool is_arithmetic(const CompiledLevel& lv) {
     return true;
 }
 
-constexpr uint8_t OPERATOR_ITEM = 0x80;
+constexpr uint8_t OPERATOR_ITEM = ORDER_OPERATOR;
 
-// Writes the order in which an arithmetic level's operators apply into [ce]:
-// each operator after its two operands, an operator of a lower or the same
-// precedence after those before it, so that all bind to the left.
+// Writes the arithmetic form of [lv], the level of [ce], into [ce]: its
+// operands, and each operator after its two operands, an operator of a
+// lower or the same precedence after those before it, so that all bind to
+// the left.
 void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
+    ArithmeticForm& f = ce->form;
     uint8_t pending[LEVEL_OPERATORS];
     int depth = 0;
     int n = 0;
-    ce->order[n++] = 0;
+    f.order[n++] = 0;
     for (int k = 0; k < lv.operator_count; ++k) {
         uint8_t code = lv.operators[k];
         while (depth && precedence[pending[depth - 1]] >= precedence[code])
-            ce->order[n++] = static_cast<uint8_t>(OPERATOR_ITEM | pending[--depth]);
+            f.order[n++] = static_cast<uint8_t>(OPERATOR_ITEM | pending[--depth]);
         pending[depth++] = code;
-        ce->order[n++] = static_cast<uint8_t>(k + 1);
+        f.order[n++] = static_cast<uint8_t>(k + 1);
     }
-    while (depth) ce->order[n++] = static_cast<uint8_t>(OPERATOR_ITEM | pending[--depth]);
-    ce->order_count = static_cast<uint8_t>(n);
-    ce->negations = false;
-    for (int k = 0; k < lv.operand_count; ++k)
-        if (lv.operands[k].negated) ce->negations = true;
+    while (depth) f.order[n++] = static_cast<uint8_t>(OPERATOR_ITEM | pending[--depth]);
+    f.order_count = static_cast<uint8_t>(n);
+    f.operand_count = lv.operand_count;
+    f.negations = false;
+    for (int k = 0; k < lv.operand_count; ++k) {
+        const CompiledOperand& op = ce->levels[0].operands[k];
+        f.negated[k] = op.negated;
+        if (op.negated) f.negations = true;
+        f.sites[k] = op.kind == C_NAME ? &op.site : nullptr;
+        f.numbers[k] = op.number;
+    }
 }
 
 CompiledExpression* compile(Compiler& c, const char* text) {
@@ -348,7 +339,6 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     ce->source = source;
     ce->text_at = text;
     ce->arithmetic = count == 1 && is_arithmetic(c.levels[0]);
-    if (ce->arithmetic) order_arithmetic(c.levels[0], ce);
     ce->level_count = static_cast<uint32_t>(count);
     ce->pair_count = c.pair_count;
     ce->text_size = c.text_used;
@@ -358,6 +348,8 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     std::memcpy(ce->levels, c.levels, sizeof(CompiledLevel) * count);
     std::memcpy(ce->pairs, c.pairs, sizeof(PairRef) * c.pair_count);
     std::memcpy(ce->texts, c.texts, c.text_used);
+    // After the levels are in place: the form points at their sites.
+    if (ce->arithmetic) order_arithmetic(ce->levels[0], ce);
     return ce;
 }
 
@@ -509,39 +501,15 @@ ResultValue run_arithmetic(Interpreter* in, const CompiledExpression* ce, bool* 
         else if (d && var->type == TYPE_DOUBLE) v[k] = load_value<double>(d);
         else if (!variable_number(var, &v[k])) return hand_over(in, ce, k, var, v, stopped);
     }
-    if (ce->negations)
+    if (ce->form.negations)
         for (int k = 0; k < cl.operand_count; ++k)
             if (cl.operands[k].negated) v[k] = -v[k];
     uint8_t error = ERR_NONE;
-    if (ce->order_count == 3) {
-        // One operator between two operands: the most common expression.
-        uint8_t code = static_cast<uint8_t>(ce->order[2] & ~OPERATOR_ITEM);
-        double a = v[0];
-        double b = v[1];
-        double value = apply_common(code, a, b, &error);
-        if (error) {
-            in->error_code = error;
-            return ResultValue{false, false, 0};
-        }
-        return ResultValue{true, false, value};
+    double value = apply_order(&ce->form, v, &error);
+    if (error) {
+        in->error_code = error;
+        return ResultValue{false, false, 0};
     }
-    double stack[LEVEL_OPERANDS];
-    int depth = 0;
-    for (int i = 0; i < ce->order_count; ++i) {
-        uint8_t item = ce->order[i];
-        if (!(item & OPERATOR_ITEM)) {
-            stack[depth++] = v[item];
-            continue;
-        }
-        double right = stack[--depth];
-        double& left = stack[depth - 1];
-        left = apply_common(static_cast<uint8_t>(item & ~OPERATOR_ITEM), left, right, &error);
-        if (error) {
-            in->error_code = error;
-            return ResultValue{false, false, 0};
-        }
-    }
-    double value = stack[0];
     return ResultValue{true, false, value};
 }
 
@@ -624,4 +592,8 @@ void release_compiled_expressions(Interpreter* in) {
         in->compiled_expressions = ce->next;
         std::free(ce);
     }
+}
+
+const ArithmeticForm* arithmetic_form(const CompiledExpression* ce) {
+    return ce && ce->arithmetic ? &ce->form : nullptr;
 }

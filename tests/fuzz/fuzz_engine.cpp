@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "core/statement_codes.h"
 #include "fuzz_caches.h"
 #include "fuzz_differential.h"
 #include "fuzz_functions.h"
@@ -83,8 +84,11 @@ bool harmless_routine(Interpreter* in, Statement* st) {
     return false;
 }
 
-// Every slot of the operation table runs through here: counts statements and
-// stops the run when the budget is spent.
+// Every slot of the operation table runs through here, but assignments' and
+// IFs': counts statements and stops the run when the budget is spent. Every
+// loop of a program passes through a counted statement (a jump, a NEXT, a
+// call, ...), and assignments and IFs left as they are run as quick lines
+// too, as in the engine.
 Statement* counting_operation(Interpreter* in, Statement* st) {
     if (exhausted || ++executed > STATEMENT_BUDGET) {
         exhausted = true;
@@ -104,7 +108,7 @@ struct FuzzInterpreter : Interpreter {
     FuzzInterpreter() {
         for (int i = 0; i < HANDLER_SLOTS; ++i) {
             originals[i] = handlers[i];
-            if (handlers[i]) handlers[i] = counting_operation;
+            if (handlers[i] && i != CODE_ASSIGN && i != CODE_IF) handlers[i] = counting_operation;
         }
     }
     void* open_stream(const char* path, const char* mode) override { return fuzz_files_open(path, mode); }

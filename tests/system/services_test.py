@@ -121,7 +121,11 @@ def case_sound_loop(args):
     data = samples(800)
     with open(os.path.join(args.work, "beep.wav"), "wb") as f:
         f.write(wave(data))
-    source = ('PLAYSOUND "beep.wav", 9\nFOR i = 1 TO 300000\nNEXT i\nPLAYSOUND "", 0\n'
+    # The sound plays on while the program waits for the clock to pass two
+    # whole seconds (a count of loop passes would take no time on a fast
+    # engine), then stops it.
+    wait = 'DIM t : FLOAT\nFOR n = 1 TO 2\nt = TIMER()\nWHILE TIMER() = t\nWEND\nNEXT n\n'
+    source = ('PLAYSOUND "beep.wav", 9\n' + wait + 'PLAYSOUND "", 0\n'
               'PRINT "stopped"\nFOR i = 1 TO 300000\nNEXT i\n')
     program = pack(args, "sound_loop", source)
     out, err = run(program, args.work, sound_env(args))

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "core/statement_codes.h"
+#include "expressions/assignment.h"
 #include "support/program.h"
 #include "values/scopes.h"
 #include "values/symbols.h"
@@ -397,5 +399,34 @@ TEST_F(Run, LinesRunAgainGiveWhatTheyGaveTheFirstTime) {
         if (caches) first = records;
         else EXPECT_EQ(records, first);
         EXPECT_TRUE(in.boxes.empty());
+    }
+}
+
+namespace {
+
+int assignments = 0;
+Statement* op_counted_assign(Interpreter* in, Statement* st) {
+    ++assignments;
+    return op_assign(in, st);
+}
+
+}  // namespace
+
+// A line whose code an interpreter runs with an operation of its own runs
+// through that operation on every run, however often the line runs: the
+// engine's short ways for its own operations never pass it by.
+TEST_F(Run, AnOperationPutInPlaceRunsOnEveryRun) {
+    in.handlers[CODE_LOOP] = op_test_loop;
+    in.handlers[CODE_ASSIGN] = op_counted_assign;
+    for (bool caches : {true, false}) {
+        assignments = 0;
+        in.caches = caches;
+        ASSERT_TRUE(run({"n = 50", "k = 0", "k = k + 2", token(CODE_LOOP, "n, 2")})) << caches;
+        EXPECT_EQ(assignments, 52) << caches;
+        Variable* k = resolve_name(&in, "k", nullptr, false);
+        ASSERT_NE(k, nullptr);
+        int32_t value;
+        std::memcpy(&value, k->data, sizeof value);
+        EXPECT_EQ(value, 100) << caches;
     }
 }

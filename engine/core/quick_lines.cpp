@@ -1,0 +1,119 @@
+// Quick lines: see core/caches.h. Each shape is run only when every record
+// it reads or writes comes from a site still valid (site_record: a single
+// numeric or label record with storage, which a lookup would find again
+// and leave as it is), so that running it has exactly the effect its
+// operation would have: the store of one number, or one jump. Anything
+// else declines before the first effect.
+#include "core/quick_lines.h"
+
+#include "core/caches.h"
+#include "core/interpreter.h"
+#include "core/statement_codes.h"
+#include "expressions/compiled.h"
+#include "expressions/conversions.h"
+#include "flow/control_stack.h"
+#include "values/symbols.h"
+
+namespace {
+
+constexpr uint8_t QUICK_DECLINES_MAX = 16;
+
+// The arithmetic form of slot [slot]'s compiled expression, or null.
+inline const ArithmeticForm* arithmetic_in(const ArgSlot& slot) {
+    return arithmetic_form(static_cast<const CompiledExpression*>(slot.compiled));
+}
+
+// The shape of [k], or QUICK_UNKNOWN while its first runs have not yet made
+// what the shape needs (a compiled expression, the IF's parts). A quick run
+// does what the engine's own operation for the code does: a line whose code
+// runs another operation in [in] is never quick.
+uint8_t shape_of(const Interpreter* in, const KeptLine* k) {
+    if (k->code >= HANDLER_SLOTS || in->handlers[k->code] != operation_table[k->code]) return QUICK_NONE;
+    switch (k->code) {
+        case CODE_ASSIGN:
+            if (k->arg_count != 2 || k->kinds[1] != ARG_EXPRESSION) return QUICK_NONE;
+            if (!k->slots[1].compiled) return QUICK_UNKNOWN;
+            return arithmetic_in(k->slots[1]) ? QUICK_ASSIGN : QUICK_NONE;
+        case CODE_IF:
+            if (!k->if_parts) return QUICK_UNKNOWN;
+            if (!k->if_parts->is_single) return QUICK_NONE;
+            if (!k->if_parts->condition_slot.compiled) return QUICK_UNKNOWN;
+            return arithmetic_in(k->if_parts->condition_slot) ? QUICK_IF : QUICK_NONE;
+        case CODE_GOTO:
+            // A $name target is looked up on every run.
+            return k->arg_count >= 1 && k->args[0][0] != '$' ? QUICK_GOTO : QUICK_NONE;
+        default: return QUICK_NONE;
+    }
+}
+
+// name = expression, as op_assign stores a number into an INT or a DOUBLE.
+bool quick_assign(Interpreter* in, KeptLine* k) {
+    Variable* target = site_record(in, &k->slots[0]);
+    if (!target || target->read_only) return false;
+    uint8_t type = target->type;
+    if (type != TYPE_INT && type != TYPE_DOUBLE) return false;
+    double value;
+    if (!pure_arithmetic_value(in, arithmetic_in(k->slots[1]), &value)) return false;
+    if (type == TYPE_DOUBLE) store_value<double>(target->data, value);
+    else store_value<uint32_t>(target->data, static_cast<uint32_t>(static_cast<uint64_t>(truncate_to_int64(value))));
+    return true;
+}
+
+// GOTO label, as op_goto jumps: the label its slot found under this
+// generation, and the SELECT frames a jump ends.
+bool quick_goto(Interpreter* in, KeptLine* k) {
+    const ArgSlot& slot = k->slots[0];
+    Variable* label = slot.variable;
+    if (!in->caches || !label || slot.generation != in->generation || label->type != TYPE_LABEL_0) return false;
+    in->current_line = static_cast<uint32_t>(label->line);
+    while (in->control_top > 0 && in->control_stack[in->control_top - 1] == FRAME_SELECT)
+        in->control_top = in->control_top >= 2 ? in->control_top - 2 : 0;
+    return true;
+}
+
+// A single-line IF: its condition, then the part it chose as a quick line of
+// its own. The condition has no effect, so a part that is not quick now
+// declines the whole line.
+bool quick_if(Interpreter* in, KeptLine* k) {
+    KeptIf* parts = k->if_parts;
+    double value;
+    if (!pure_arithmetic_value(in, arithmetic_in(parts->condition_slot), &value)) return false;
+    bool truth = value == value && value != 0.0;
+    KeptLine* chosen = truth ? &parts->then_line : parts->else_text ? &parts->else_line : nullptr;
+    if (!chosen) return true;
+    if (chosen->state != KEPT_READY || chosen->bare_call) return false;
+    if (chosen->quick == QUICK_NONE) {
+        // A part that is never quick makes the IF quick only on the other.
+        KeptLine* other = chosen == &parts->then_line ? (parts->else_text ? &parts->else_line : nullptr)
+                                                      : &parts->then_line;
+        if (!other || other->quick == QUICK_NONE) k->quick = QUICK_NONE;
+        return false;
+    }
+    return run_quick(in, chosen);
+}
+
+}  // namespace
+
+bool run_quick(Interpreter* in, KeptLine* k) {
+    if (k->quick == QUICK_UNKNOWN) {
+        k->quick = shape_of(in, k);
+        if (k->quick == QUICK_UNKNOWN) return false;
+    }
+    bool ran = false;
+    switch (k->quick) {
+        case QUICK_ASSIGN: ran = quick_assign(in, k); break;
+        case QUICK_IF: ran = quick_if(in, k); break;
+        case QUICK_GOTO: ran = quick_goto(in, k); break;
+        default: return false;
+    }
+    if (!ran) {
+        // What stays stale from one run to the next (sites of a line that
+        // runs between calls, an indexed target) would only cost each run
+        // the attempt.
+        if (++k->quick_declines == QUICK_DECLINES_MAX) k->quick = QUICK_NONE;
+        return false;
+    }
+    k->quick_declines = 0;
+    in->error_code = ERR_NONE;
+    return true;
+}
