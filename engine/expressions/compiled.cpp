@@ -275,31 +275,36 @@ bool is_arithmetic(const CompiledLevel& lv) {
     return true;
 }
 
-constexpr uint8_t OPERATOR_ITEM = ORDER_OPERATOR;
-
 // Writes the arithmetic form of [lv], the level of [ce], into [ce]: its
-// operands, and each operator after its two operands, an operator of a
+// operands, and its operators as steps in the order climbing the level
+// applies them: each operator after its two operands, an operator of a
 // lower or the same precedence after those before it, so that all bind to
 // the left.
 void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
     ArithmeticForm& f = ce->form;
+    f.operand_count = lv.operand_count;
+    f.step_count = 0;
+    uint8_t values[LEVEL_OPERANDS];  // the values an operator still waits for
     uint8_t pending[LEVEL_OPERATORS];
+    int value_depth = 0;
     int depth = 0;
-    int n = 0;
-    f.order[n++] = 0;
+    auto apply = [&](uint8_t code) {
+        uint8_t right = values[--value_depth];
+        uint8_t left = values[--value_depth];
+        f.steps[f.step_count] = ArithmeticStep{code, left, right};
+        values[value_depth++] = static_cast<uint8_t>(f.operand_count + f.step_count++);
+    };
+    values[value_depth++] = 0;
     for (int k = 0; k < lv.operator_count; ++k) {
         uint8_t code = lv.operators[k];
-        while (depth && precedence[pending[depth - 1]] >= precedence[code])
-            f.order[n++] = static_cast<uint8_t>(OPERATOR_ITEM | pending[--depth]);
+        while (depth && precedence[pending[depth - 1]] >= precedence[code]) apply(pending[--depth]);
         pending[depth++] = code;
-        f.order[n++] = static_cast<uint8_t>(k + 1);
+        values[value_depth++] = static_cast<uint8_t>(k + 1);
     }
-    while (depth) f.order[n++] = static_cast<uint8_t>(OPERATOR_ITEM | pending[--depth]);
-    f.order_count = static_cast<uint8_t>(n);
-    f.operand_count = lv.operand_count;
+    while (depth) apply(pending[--depth]);
     f.negations = false;
     for (int k = 0; k < lv.operand_count; ++k) {
-        const CompiledOperand& op = ce->levels[0].operands[k];
+        const CompiledOperand& op = lv.operands[k];
         f.negated[k] = op.negated;
         if (op.negated) f.negations = true;
         f.sites[k] = op.kind == C_NAME ? &op.site : nullptr;
@@ -484,7 +489,7 @@ ResultValue hand_over(Interpreter* in, const CompiledExpression* ce, int k, Vari
 // first name that gives a string hands the level over to evaluate_level.
 ResultValue run_arithmetic(Interpreter* in, const CompiledExpression* ce, bool* stopped) {
     const CompiledLevel& cl = ce->levels[0];
-    double v[LEVEL_OPERANDS];
+    double v[ARITHMETIC_VALUES];
     for (int k = 0; k < cl.operand_count; ++k) {
         const CompiledOperand& co = cl.operands[k];
         if (co.kind == C_NUMBER) {
@@ -505,7 +510,7 @@ ResultValue run_arithmetic(Interpreter* in, const CompiledExpression* ce, bool* 
         for (int k = 0; k < cl.operand_count; ++k)
             if (cl.operands[k].negated) v[k] = -v[k];
     uint8_t error = ERR_NONE;
-    double value = apply_order(&ce->form, v, &error);
+    double value = apply_steps(&ce->form, v, &error);
     if (error) {
         in->error_code = error;
         return ResultValue{false, false, 0};

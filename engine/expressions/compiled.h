@@ -44,15 +44,22 @@ void release_compiled_expressions(Interpreter* in);
 // An arithmetic form (one level of numbers and names joined by operators,
 // no list) as a quick line reads it: operand k is the number [numbers][k]
 // or the name whose site is [sites][k], negated when [negated][k]; the
-// operators apply in [order] (an operand's index, or ORDER_OPERATOR with
-// the operator's code), left to right by precedence.
-constexpr uint8_t ORDER_OPERATOR = 0x80;
+// operators then apply as [steps], in the order climbing the level applies
+// them (left to right by precedence): step i makes value operand_count + i
+// from two values before it.
+struct ArithmeticStep {
+    uint8_t code;   // the operator
+    uint8_t left;   // the values it takes
+    uint8_t right;
+};
+
+constexpr int ARITHMETIC_VALUES = LEVEL_OPERANDS + LEVEL_OPERATORS;
 
 struct ArithmeticForm {
     uint8_t operand_count;
-    uint8_t order_count;
-    bool negations;  // some operand is negated
-    uint8_t order[LEVEL_OPERANDS + LEVEL_OPERATORS];
+    uint8_t step_count;  // one at least
+    bool negations;      // some operand is negated
+    ArithmeticStep steps[LEVEL_OPERATORS];
     bool negated[LEVEL_OPERANDS];
     const ArgSlot* sites[LEVEL_OPERANDS];  // null for a number
     double numbers[LEVEL_OPERANDS];
@@ -77,49 +84,52 @@ inline double apply_common_operator(uint8_t code, double a, double b, uint8_t* e
 }
 
 // The value the operators of [f] give over the operand values [v]
-// (negations applied); [error] gets an operator's failure.
-inline double apply_order(const ArithmeticForm* f, const double* v, uint8_t* error) {
-    if (f->order_count == 3)  // one operator between two operands: the most common expression
-        return apply_common_operator(static_cast<uint8_t>(f->order[2] & ~ORDER_OPERATOR), v[0], v[1], error);
-    double stack[LEVEL_OPERANDS];
-    stack[0] = 0;
-    int depth = 0;
-    for (int i = 0; i < f->order_count; ++i) {
-        uint8_t item = f->order[i];
-        if (!(item & ORDER_OPERATOR)) {
-            stack[depth++] = v[item];
-            continue;
-        }
-        double right = stack[--depth];
-        double& left = stack[depth - 1];
-        left = apply_common_operator(static_cast<uint8_t>(item & ~ORDER_OPERATOR), left, right, error);
+// (negations applied), which has room for ARITHMETIC_VALUES; [error] gets
+// the first operator's failure.
+inline double apply_steps(const ArithmeticForm* f, double* v, uint8_t* error) {
+    const ArithmeticStep* step = f->steps;
+    if (f->step_count == 1) return apply_common_operator(step->code, v[0], v[1], error);
+    double* out = v + f->operand_count;
+    for (int i = 0; i < f->step_count; ++i, ++step) {
+        out[i] = apply_common_operator(step->code, v[step->left], v[step->right], error);
         if (*error) return 0;
     }
-    return stack[0];
+    return out[f->step_count - 1];
 }
 
 // The value of the arithmetic form [f] when every name in it is a site still
 // valid (site_record) on an INT or DOUBLE record and no operator fails:
 // evaluating it then has no effect but its value. False otherwise, with
 // nothing done: evaluated in full, it gives what it gives, failure and all.
-inline bool pure_arithmetic_value(const Interpreter* in, const ArithmeticForm* f, double* value) {
-    double v[LEVEL_OPERANDS];
-    for (int k = 0; k < f->operand_count; ++k) {
-        const ArgSlot* site = f->sites[k];
-        if (!site) {
-            v[k] = f->numbers[k];
-            continue;
-        }
-        const Variable* var = site_record(in, site);
-        if (!var) return false;
-        if (var->type == TYPE_INT) v[k] = load_value<int32_t>(var->data);
-        else if (var->type == TYPE_DOUBLE) v[k] = load_value<double>(var->data);
-        else return false;
+inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, const ArithmeticForm* f, int k, double* value) {
+    const ArgSlot* site = f->sites[k];
+    if (!site) {
+        *value = f->numbers[k];
+        return true;
     }
+    const Variable* var = site_record(in, site);
+    if (!var) return false;
+    if (var->type == TYPE_INT) *value = load_value<int32_t>(var->data);
+    else if (var->type == TYPE_DOUBLE) *value = load_value<double>(var->data);
+    else return false;
+    return true;
+}
+
+inline bool pure_arithmetic_value(const Interpreter* in, const ArithmeticForm* f, double* value) {
+    uint8_t error = 0;
+    if (f->step_count == 1 && !f->negations) {
+        // One operator between two operands: the most common expression.
+        double a, b;
+        if (!pure_operand(in, f, 0, &a) || !pure_operand(in, f, 1, &b)) return false;
+        *value = apply_common_operator(f->steps[0].code, a, b, &error);
+        return error == 0;
+    }
+    double v[ARITHMETIC_VALUES];
+    for (int k = 0; k < f->operand_count; ++k)
+        if (!pure_operand(in, f, k, &v[k])) return false;
     if (f->negations)
         for (int k = 0; k < f->operand_count; ++k)
             if (f->negated[k]) v[k] = -v[k];
-    uint8_t error = 0;
-    *value = apply_order(f, v, &error);
+    *value = apply_steps(f, v, &error);
     return error == 0;
 }

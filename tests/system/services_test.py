@@ -103,13 +103,18 @@ def case_sound_file(args):
     check(got == data, "the device received %d bytes, not the file's %d samples" % (len(got), len(data) // 2))
 
 
+# Program lines that wait while a sound plays: until the clock has passed two
+# whole seconds (a count of loop passes takes next to no time on a fast engine).
+WAIT_TWO_SECONDS = 'DIM t : FLOAT\nFOR n = 1 TO 2\nt = TIMER()\nWHILE TIMER() = t\nWEND\nNEXT n\n'
+
+
 def case_sound_block(args):
     # Played from a block that is replaced (and so freed) while the sound plays.
     data = samples(4000, frequency=660)
     with open(os.path.join(args.work, "beep.wav"), "wb") as f:
         f.write(wave(data))
     source = ('DIM m : MEMORY\nPRINT LOADRES("BEEP", "WAVE", m)\nPLAYSOUND m, 1\n'
-              'PRINT LOADRES("BEEP", "WAVE", m)\nFOR i = 1 TO 300000\nNEXT i\nPRINT "done"\n')
+              'PRINT LOADRES("BEEP", "WAVE", m)\n' + WAIT_TWO_SECONDS + 'PRINT "done"\n')
     program = pack(args, "sound_block", source, ["BEEP,WAVE=beep.wav"])
     out, err = run(program, args.work, sound_env(args))
     check(out == "1 \n1 \ndone\n" and err == "", "output %r, errors %r" % (out, err))
@@ -121,11 +126,7 @@ def case_sound_loop(args):
     data = samples(800)
     with open(os.path.join(args.work, "beep.wav"), "wb") as f:
         f.write(wave(data))
-    # The sound plays on while the program waits for the clock to pass two
-    # whole seconds (a count of loop passes would take no time on a fast
-    # engine), then stops it.
-    wait = 'DIM t : FLOAT\nFOR n = 1 TO 2\nt = TIMER()\nWHILE TIMER() = t\nWEND\nNEXT n\n'
-    source = ('PLAYSOUND "beep.wav", 9\n' + wait + 'PLAYSOUND "", 0\n'
+    source = ('PLAYSOUND "beep.wav", 9\n' + WAIT_TWO_SECONDS + 'PLAYSOUND "", 0\n'
               'PRINT "stopped"\nFOR i = 1 TO 300000\nNEXT i\n')
     program = pack(args, "sound_loop", source)
     out, err = run(program, args.work, sound_env(args))
