@@ -39,6 +39,11 @@ uint8_t shape_of(const Interpreter* in, const KeptLine* k) {
             if (!k->if_parts->is_single) return QUICK_NONE;
             if (!k->if_parts->condition_slot.compiled) return QUICK_UNKNOWN;
             return arithmetic_in(k->if_parts->condition_slot) ? QUICK_IF : QUICK_NONE;
+        case CODE_WHILE:
+            if (k->arg_count == 0) return QUICK_NONE;
+            if (!k->slots[0].compiled) return QUICK_UNKNOWN;
+            return arithmetic_in(k->slots[0]) ? QUICK_WHILE : QUICK_NONE;
+        case CODE_WEND: return QUICK_WEND;
         case CODE_GOTO:
             // A $name target is looked up on every run.
             return k->arg_count >= 1 && k->args[0][0] != '$' ? QUICK_GOTO : QUICK_NONE;
@@ -68,6 +73,30 @@ bool quick_goto(Interpreter* in, KeptLine* k) {
     in->current_line = static_cast<uint32_t>(label->line);
     while (in->control_top > 0 && in->control_stack[in->control_top - 1] == FRAME_SELECT)
         in->control_top = in->control_top >= 2 ? in->control_top - 2 : 0;
+    return true;
+}
+
+// WHILE, as op_while runs it once its WEND is known: on past the WEND when
+// the condition is false, else the loop's frame pushed.
+bool quick_while(Interpreter* in, KeptLine* k) {
+    if (k->partner < 0 || in->control_top + 2 > CONTROL_STACK_SLOTS) return false;
+    double value;
+    if (!pure_arithmetic_value(in, arithmetic_in(k->slots[0]), &value)) return false;
+    if (!(value == value && value != 0.0)) {
+        in->current_line = static_cast<uint32_t>(k->partner);
+        return true;
+    }
+    in->control_stack[in->control_top++] = static_cast<int32_t>(in->current_line - 1);
+    in->control_stack[in->control_top++] = FRAME_WHILE;
+    return true;
+}
+
+// WEND, as op_wend runs it when the WHILE frame is on top.
+bool quick_wend(Interpreter* in) {
+    uint32_t top = in->control_top;
+    if (top < 2 || in->control_stack[top - 1] != FRAME_WHILE) return false;
+    in->current_line = static_cast<uint32_t>(in->control_stack[top - 2]);
+    in->control_top = top - 2;
     return true;
 }
 
@@ -104,6 +133,8 @@ bool run_quick(Interpreter* in, KeptLine* k) {
         case QUICK_ASSIGN: ran = quick_assign(in, k); break;
         case QUICK_IF: ran = quick_if(in, k); break;
         case QUICK_GOTO: ran = quick_goto(in, k); break;
+        case QUICK_WHILE: ran = quick_while(in, k); break;
+        case QUICK_WEND: ran = quick_wend(in); break;
         default: return false;
     }
     if (!ran) {

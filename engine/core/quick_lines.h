@@ -14,6 +14,8 @@ enum QuickKind : uint8_t {
     QUICK_ASSIGN,       // name = arithmetic expression
     QUICK_IF,           // a single-line IF
     QUICK_GOTO,         // a jump to a label named in the line
+    QUICK_WHILE,        // WHILE arithmetic condition
+    QUICK_WEND,
 };
 
 // Runs the kept line [k] (KEPT_READY, not a bare call waiting to be checked)

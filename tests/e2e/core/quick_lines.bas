@@ -43,3 +43,11 @@ big = x * 7
 PRINT big
 big = x * x * x
 PRINT big
+n = 0
+WHILE n < 5000
+  n = n + 3
+WEND
+PRINT n
+WHILE n < 0
+  PRINT "never"
+WEND
