@@ -493,10 +493,13 @@ uint32_t parameter_count(const Variable* label) {
     return n;
 }
 
-// Ends the current call's scope: releases the variables the call created,
-// then its parameter copies, and makes the saved scope current again.
-void end_call_scope(Interpreter* in, ParameterFrame* frame) {
-    Variable* scope = leave_scope(in);
+// Ends the current call's scope: makes the saved scope current again,
+// releases the variables the call created, then its parameter copies, and
+// gives the caller back its generation when nothing else changed.
+void end_call_scope(Interpreter* in, ParameterFrame* frame, const CallStamp& stamp) {
+    Variable* scope = close_call_scope(in);
+    // Only the call's own records go: no caller could see them.
+    uint64_t shared = in->shared_changes;
     // The copies that were not removed come first, the call's own
     // variables after them.
     Variable* last_copy = nullptr;
@@ -514,6 +517,8 @@ void end_call_scope(Interpreter* in, ParameterFrame* frame) {
         frame->head.next = scope;
         release_copies(in, frame);
     }
+    in->shared_changes = shared;
+    restore_caller_generation(in, stamp);
 }
 
 // Makes the parameter copies of [label] in [frame] and binds arguments 1 on
@@ -610,13 +615,13 @@ Statement* op_call(Interpreter* in, Statement* st) {
         return nullptr;
     }
 
-    make_current(in, first);
+    CallStamp stamp = open_call_scope(in, first);
     ++in->call_bodies.depth;
     BodyEnd end = run_body(in, label, body);
     --in->call_bodies.depth;
     if (end.released) return nullptr;
     st->result_type = end.last->result_type;
-    end_call_scope(in, frame);
+    end_call_scope(in, frame, stamp);
     close_parameter_frame(in);
     --in->current_line;
     if (end.stop || in->error_code != ERR_NONE) return nullptr;

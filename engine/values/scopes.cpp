@@ -18,9 +18,28 @@ bool enter_scope(Interpreter* in) {
 }
 
 void make_current(Interpreter* in, Variable* first) {
-    symbols_changed(in);
+    scope_changed(in);
     in->decimal_prec.next = first;
     if (first) first->prev = &in->decimal_prec;
+}
+
+CallStamp open_call_scope(Interpreter* in, Variable* first) {
+    CallStamp stamp{in->generation, in->shared_changes};
+    make_current(in, first);
+    ++in->scopes.entered;
+    return stamp;
+}
+
+Variable* close_call_scope(Interpreter* in) {
+    if (in->scopes.entered > 0) --in->scopes.entered;
+    return leave_scope(in);
+}
+
+void restore_caller_generation(Interpreter* in, const CallStamp& stamp) {
+    // Every record the call made in its own scope is gone again and every
+    // other chain is as the caller left it: its lookups find what they
+    // found at [stamp]. Otherwise the generation stays a new one.
+    if (in->shared_changes == stamp.shared_changes) in->generation = stamp.generation;
 }
 
 Variable* leave_scope(Interpreter* in) {
@@ -130,5 +149,5 @@ Variable* ScopeList::remove_tail() {
 void ScopeList::clear() {
     std::free(items);
     items = nullptr;
-    head = count = capacity = 0;
+    head = count = capacity = entered = 0;
 }

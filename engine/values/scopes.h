@@ -50,6 +50,9 @@ struct ScopeList {
     uint32_t head = 0;   // entries before it were taken from the head
     uint32_t count = 0;  // entries from [head] on
     uint32_t capacity = 0;
+    // Saved scopes whose call's own scope has been made current (and not
+    // left yet): while it is above zero, the current scope is a call's own.
+    uint32_t entered = 0;
 
     ScopeList() = default;
     ~ScopeList() { clear(); }
@@ -85,6 +88,28 @@ void make_current(Interpreter* in, Variable* first);
 // Returns the scope that was current. Nothing happens when no scope is
 // saved (a release of the run state took them).
 Variable* leave_scope(Interpreter* in);
+
+// What the lookups of a call's caller were stamped with when the call's own
+// scope became current.
+struct CallStamp {
+    uint64_t generation;
+    uint64_t shared_changes;
+};
+
+// Makes the chain starting at [first] (the parameter copies; null: none)
+// current as the own scope of the call whose caller's scope enter_scope
+// saved last. Returns what the caller's lookups hold under.
+CallStamp open_call_scope(Interpreter* in, Variable* first);
+
+// Makes the scope saved last current again, for the call that open_call_scope
+// began, and returns the call's own scope, which the caller then releases
+// through release_own_scope.
+Variable* close_call_scope(Interpreter* in);
+
+// The call's own records have been released: when nothing but them changed
+// while the call ran, the generation its caller's lookups were stamped with
+// holds again (core/caches.h: generations and calls).
+void restore_caller_generation(Interpreter* in, const CallStamp& stamp);
 
 // [v] leaves the variable chain: every scope that starts at it (the current
 // one, the saved ones) starts at [next] instead.

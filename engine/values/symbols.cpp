@@ -619,7 +619,10 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
                         : nullptr;
     v->prev = last;
     last->next = v;
-    symbols_changed(in);
+    // A record joining a running call's own scope is seen by that call
+    // alone, and released when it ends.
+    if (!chain && in->scopes.entered > 0) scope_changed(in);
+    else symbols_changed(in);
     if (x) {
         index_insert(x, v);
         x->last = v;
@@ -690,10 +693,12 @@ Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site
         return v;
     }
     uint64_t before = in->generation;
+    uint64_t issued = in->generation_issued;
     v = resolve_name(in, text, nullptr, allow_call);
-    // A lookup that changed the generation (a call it ran, a release of the
-    // run state with the site in it) leaves the site as it is: stale.
-    if (in->generation != before) return v;
+    // A lookup that gave out a generation (a call it ran, even one that
+    // restored its caller's generation at its end; a release of the run
+    // state with the site in it) leaves the site as it is: stale.
+    if (in->generation_issued != issued) return v;
     bool keep = v && keepable(text, v);
     site->variable = keep ? v : nullptr;
     site->generation = keep ? before : 0;
