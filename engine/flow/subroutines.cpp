@@ -173,6 +173,12 @@ Variable* find_routine(Interpreter* in, const char* name, ArgSlot* slot) {
     return label;
 }
 
+Variable* known_routine(Interpreter* in, const char* name) {
+    TargetName target;
+    if (!in->caches || !read_target_name(name, &target)) return nullptr;
+    return cached_target(in, name, target, nullptr);
+}
+
 Statement* op_label(Interpreter* in, Statement* st) {
     if (st->arg_count != 1) {
         in->error_code = ERR_MALFORMED;
