@@ -196,6 +196,10 @@ struct Interpreter {
     // call's own scope).
     uint64_t generation_issued = 1;
     uint64_t shared_changes = 0;
+    // The shape of the running call's scope while it holds nothing but the
+    // parameter copies it began with, all in [shape_frame]; 0: none.
+    uint64_t shape = 0;
+    struct ParameterFrame* shape_frame = nullptr;
     KeptLine* kept_lines = nullptr;  // one per line of the LineTable, while the caches are on
     KeptArena kept_arena;
 
@@ -222,13 +226,17 @@ struct Interpreter {
 // so is every lookup a caller made before its call.
 inline void symbols_changed(Interpreter* in) {
     in->generation = ++in->generation_issued;
+    in->shape = 0;
     ++in->shared_changes;
 }
 
 // The current scope changed, or a record joined or left the running call's
 // own scope: every lookup cached before is stale, but what the callers found
 // still holds once the call has ended.
-inline void scope_changed(Interpreter* in) { in->generation = ++in->generation_issued; }
+inline void scope_changed(Interpreter* in) {
+    in->generation = ++in->generation_issued;
+    in->shape = 0;
+}
 
 // Runs the operation of [st]'s code. A code without an operation (slot 249,
 // or beyond the table) is refused with ErrorCode 1.

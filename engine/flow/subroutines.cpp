@@ -621,7 +621,7 @@ Statement* op_call(Interpreter* in, Statement* st) {
         return nullptr;
     }
 
-    CallStamp stamp = open_call_scope(in, first);
+    CallStamp stamp = open_call_scope(in, first, label, frame);
     ++in->call_bodies.depth;
     BodyEnd end = run_body(in, label, body);
     --in->call_bodies.depth;

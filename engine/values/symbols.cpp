@@ -676,8 +676,8 @@ bool keepable(const char* text, const Variable* v) {
 
 Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
     if (!site || !in->caches) return resolve_name(in, text, nullptr, allow_call);
-    Variable* v = site->variable;
-    if (v && site->generation == in->generation && (v->data || v->type == TYPE_LABEL_0)) {
+    Variable* v = site_stamped(in, site);
+    if (v && (v->data || v->type == TYPE_LABEL_0)) {
         // An element is selected again by its index part, as every lookup
         // of it does.
         const char* open = v->indexed ? std::strchr(text, '[') : nullptr;
@@ -692,7 +692,9 @@ Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site
         in->error_code = earlier;
         return v;
     }
-    uint64_t before = in->generation;
+    // Found under a shape, the record is what every call of that shape
+    // finds there (a copy standing for its parameter's copy).
+    uint64_t before = in->shape ? in->shape : in->generation;
     uint64_t issued = in->generation_issued;
     v = resolve_name(in, text, nullptr, allow_call);
     // A lookup that gave out a generation (a call it ran, even one that
