@@ -9,7 +9,7 @@ g = 9
 one 1
 three 4, 5, 6
 one 2
-nest 3
+nest
 one 4
 maybe 1
 maybe 2
