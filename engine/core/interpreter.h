@@ -230,6 +230,15 @@ inline void symbols_changed(Interpreter* in) {
     ++in->shared_changes;
 }
 
+// What a lookup made now is stamped with: the running call's shape while it
+// has one (core/caches.h), else the generation. A stamp holds while it is
+// either. A record that is a parameter copy needs more than this
+// (site_stamped in values/symbols.h).
+inline uint64_t lookup_stamp(const Interpreter* in) { return in->shape ? in->shape : in->generation; }
+inline bool stamp_holds(const Interpreter* in, uint64_t stamp) {
+    return stamp == in->generation || (stamp == in->shape && stamp != 0);
+}
+
 // The current scope changed, or a record joined or left the running call's
 // own scope: every lookup cached before is stale, but what the callers found
 // still holds once the call has ended.

@@ -98,7 +98,7 @@ bool in_current_scope(const Interpreter* in, const Variable* label) {
 // True when the lookup of [label]'s name would find [label] again now
 // (core/caches.h: jump and call targets).
 bool still_found(Interpreter* in, const TargetEntry& e) {
-    if (e.generation == in->generation) return true;
+    if (stamp_holds(in, e.generation)) return true;
     if (!e.top_level || !live_id(&in->live_records, e.id) || in->live_records.entries[e.id.slot].record != e.label)
         return false;
     if (in->scopes.count == 0) return true;
@@ -116,10 +116,10 @@ Variable* cached_target(Interpreter* in, const char* text, const TargetName& nam
     if (!e->label || !still_found(in, *e)) return nullptr;
     // Compared once the label is known to be alive.
     if (!same_name(e->label->name, text, name.length)) return nullptr;
-    e->generation = in->generation;
+    e->generation = lookup_stamp(in);
     if (slot) {
         slot->variable = e->label;
-        slot->generation = in->generation;
+        slot->generation = e->generation;
     }
     return e->label;
 }
@@ -129,11 +129,11 @@ void keep_target(Interpreter* in, const TargetName& name, ArgSlot* slot, Variabl
     TargetEntry* e = target_entry(in, name);
     e->label = label;
     e->id = label->id;
-    e->generation = in->generation;
+    e->generation = lookup_stamp(in);
     e->top_level = in->scopes.count == 0 || !in_current_scope(in, label);
     if (slot) {
         slot->variable = label;
-        slot->generation = in->generation;
+        slot->generation = e->generation;
     }
 }
 
@@ -145,8 +145,8 @@ Variable* find_label(Interpreter* in, const char* text, ArgSlot* slot, bool may_
     bool cached = may_cache && in->caches;
     // A slot is stamped only for a text that passed read_target_name, and
     // its text never changes.
-    if (cached && slot && slot->variable && slot->generation == in->generation &&
-        slot->variable->type == TYPE_LABEL_0)
+    if (cached && slot && slot->variable && stamp_holds(in, slot->generation) &&
+        slot->variable->type == TYPE_LABEL_0 && !slot->variable->call_copy)
         return slot->variable;
     TargetName name;
     cached = cached && read_target_name(text, &name);

@@ -694,7 +694,7 @@ Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site
     }
     // Found under a shape, the record is what every call of that shape
     // finds there (a copy standing for its parameter's copy).
-    uint64_t before = in->shape ? in->shape : in->generation;
+    uint64_t before = lookup_stamp(in);
     uint64_t issued = in->generation_issued;
     v = resolve_name(in, text, nullptr, allow_call);
     // A lookup that gave out a generation (a call it ran, even one that

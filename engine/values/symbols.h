@@ -47,6 +47,8 @@ inline Variable* site_stamped(const Interpreter* in, const ArgSlot* site) {
     if (!v) return nullptr;
     if (site->generation == in->generation) return v;
     if (site->generation != in->shape || in->shape == 0) return nullptr;
+    // A label or global found under the shape is the same record in
+    // every call of that shape; a copy is its parameter's in this one.
     if (!v->call_copy) return v;
     v = &in->shape_frame->copies[reinterpret_cast<const CallCopy*>(v)->index].record;
     return v->borrowed ? nullptr : v;
