@@ -101,7 +101,11 @@
 // table alone, and so does the building of such a statement, which asks
 // the table for its routine first (known_routine). The table has a fixed number of entries, picked by the name;
 // a name that meets another's entry replaces it. Stale entries are harmless:
-// identities are never given twice.
+// identities are never given twice. Before the table, a text that is the
+// very name of the label it gave last (blanks and all) takes that label
+// while the stamp it was given under holds, without reading the name for
+// its entry; the stamp is checked before the label is read, and no stamp
+// holds once a label could be gone.
 //
 // All of it is released with the run state (release_kept_lines), and grows
 // with the program's size, never with its running time. Interpreter::caches
@@ -146,6 +150,10 @@ constexpr uint32_t TARGET_ENTRIES = 128;  // a power of two
 
 struct TargetCache {
     TargetEntry entries[TARGET_ENTRIES] = {};
+    // The label the table gave or took last, and the stamp it held under:
+    // a text that is exactly its name finds it again while the stamp holds.
+    Variable* last = nullptr;
+    uint64_t last_stamp = 0;
 };
 
 enum KeptState : uint8_t {

@@ -121,6 +121,8 @@ Variable* cached_target(Interpreter* in, const char* text, const TargetName& nam
         slot->variable = e->label;
         slot->generation = e->generation;
     }
+    in->targets.last = e->label;
+    in->targets.last_stamp = e->generation;
     return e->label;
 }
 
@@ -135,6 +137,20 @@ void keep_target(Interpreter* in, const TargetName& name, ArgSlot* slot, Variabl
         slot->variable = label;
         slot->generation = e->generation;
     }
+    in->targets.last = label;
+    in->targets.last_stamp = e->generation;
+}
+
+// The label the table gave last, when [text] is exactly its name and the
+// stamp it was given under holds (core/caches.h); [slot] is stamped.
+Variable* last_target(Interpreter* in, const char* text, ArgSlot* slot) {
+    TargetCache& t = in->targets;
+    if (!t.last || !stamp_holds(in, t.last_stamp) || !equal_names(t.last->name, text)) return nullptr;
+    if (slot) {
+        slot->variable = t.last;
+        slot->generation = lookup_stamp(in);
+    }
+    return t.last;
 }
 
 // The label the name [text] names, or null: with [other] the record of
@@ -148,6 +164,9 @@ Variable* find_label(Interpreter* in, const char* text, ArgSlot* slot, bool may_
     if (cached && slot && slot->variable && stamp_holds(in, slot->generation) &&
         slot->variable->type == TYPE_LABEL_0 && !slot->variable->call_copy)
         return slot->variable;
+    if (cached) {
+        if (Variable* label = last_target(in, text, slot)) return label;
+    }
     TargetName name;
     cached = cached && read_target_name(text, &name);
     if (cached) {
@@ -174,8 +193,10 @@ Variable* find_routine(Interpreter* in, const char* name, ArgSlot* slot) {
 }
 
 Variable* known_routine(Interpreter* in, const char* name) {
+    if (!in->caches) return nullptr;
+    if (Variable* label = last_target(in, name, nullptr)) return label;
     TargetName target;
-    if (!in->caches || !read_target_name(name, &target)) return nullptr;
+    if (!read_target_name(name, &target)) return nullptr;
     return cached_target(in, name, target, nullptr);
 }
 
