@@ -29,15 +29,62 @@
 // derived from the argument's text (its expression compiled once, or the
 // record its name was found as, stamped with the generation it was found
 // at). A found record is valid only while the interpreter's generation is
-// the one it was stamped with; every creation or removal of a record and
-// every change of the current scope advances the generation
-// (symbols_changed), so a lookup that could now find another record, or
-// none, is never taken from a slot.
+// the one it was stamped with (or the shape, below); every creation or
+// removal of a record and every change of the current scope gives out a new
+// generation, so a lookup that could now find another record, or none, is
+// never taken from a slot.
+//
+// Generations and calls (core/interpreter.h, values/scopes.cpp). A new
+// generation is always one never given before ([generation_issued] counts
+// them), but a call gives its caller's back: every stamp made before the
+// call holds again after it when the call changed nothing the caller's
+// lookups could see. What a lookup finds depends on the built-in records,
+// the current scope's records and, inside a call, the top-level scope's.
+// A call changes the current scope to its own (parameter copies, then the
+// locals it makes) and back; when it ends, its own records are released.
+// So the changes are of two kinds: symbols_changed, for a record that joins
+// or leaves any chain a caller may search (the top-level scope, a caller's
+// scope, member and parameter lists, the anonymous records; every removal,
+// wherever it is; a frame's copies moving), counted in [shared_changes];
+// and scope_changed, for a change of the current scope and for a record
+// that joins the running call's own scope (a creation in the current scope
+// while a call's own scope is current: ScopeList::entered) or leaves it at
+// the call's end. A call notes the generation and the count when its own
+// scope becomes current (open_call_scope); when the count is the same once
+// its own records are released, its caller's chains are exactly as they
+// were and the caller's generation is current again
+// (restore_caller_generation). A lookup that ran a call is never stamped:
+// it is known by a generation given out while it ran, even when the call
+// gave the old one back. Every cache keyed by the generation (slots and
+// sites, the TargetCache, the lookup table, the chain index, kept bare
+// calls) is thereby right after the call: each entry holds what a lookup
+// found under that generation, and the lookup would find the same again.
+//
+// Shapes. Each call of a routine is a scope of its own with a new
+// generation, so its lines' sites would be stale at every call. But every
+// call of one routine begins with the same records to find: copies of the
+// same parameters in the same order, and the same other chains while the
+// shared-changes count stays. Such a call gets the routine's shape (one
+// per routine and count, from a table of CALL_SHAPES entries in
+// ParameterFrames; a value given out like a generation), which is current
+// beside the generation until anything changes (symbols_changed or
+// scope_changed clear it: a local made, a variable removed, a call begun;
+// the end of a nested call gives it back as it gives the generation back).
+// A site or target found while a shape is current is stamped with the shape
+// and holds in every call of that shape: a label, a built-in or a top-level
+// record is the same record there; a parameter copy stands for the copy of
+// the same parameter (CallCopy::index) in the running call's frame
+// ([shape_frame]), which site_stamped (values/symbols.h) takes instead; a
+// copy that borrows storage goes the whole way, which checks the storage.
+// The lookup table and the chain index keep the generation alone: they
+// hold copies of one call's frame. A frame's copies never move while a
+// stamp on them could hold: their growth is a shared change.
 //
 // Jump and call targets (flow/subroutines.cpp). The slot of a jump's or a
 // call's target name holds the label it was found as, stamped with the
 // generation as above. Since every call changes the scope twice, that stamp
-// alone would be stale after each call; the TargetCache keeps, per target
+// alone would be stale after each call that changes anything shared (see
+// generations and calls above); the TargetCache keeps, per target
 // name, what makes a label found before still right under another
 // generation: its identity (values/liveness.h) and whether it lives in the
 // top-level scope. Such a label is what the lookup finds again as long as it
@@ -47,13 +94,18 @@
 // level. So an entry is used when its generation is current, or when its
 // label is top-level, still alive, and no record of the current call's
 // scope hides it; it is then restamped, and so is the slot. A label found in
-// a call's own scope is used under its generation alone. Names whose lookup
+// a call's own scope is used under its generation (or shape) alone. Names whose lookup
 // depends on more than the chains (a # designation, members, indices) and
 // names taken from a string variable ($name) are never cached. Statements
 // built for one run (a call inside an expression) have no slots and use the
-// table alone. The table has a fixed number of entries, picked by the name;
+// table alone, and so does the building of such a statement, which asks
+// the table for its routine first (known_routine). The table has a fixed number of entries, picked by the name;
 // a name that meets another's entry replaces it. Stale entries are harmless:
-// identities are never given twice.
+// identities are never given twice. Before the table, a text that is the
+// very name of the label it gave last (blanks and all) takes that label
+// while the stamp it was given under holds, without reading the name for
+// its entry; the stamp is checked before the label is read, and no stamp
+// holds once a label could be gone.
 //
 // Quick lines (core/quick_lines.cpp). A kept line of one of the shapes most
 // loops are made of (a number assigned to a plain INT or DOUBLE name from an
@@ -109,6 +161,10 @@ constexpr uint32_t TARGET_ENTRIES = 128;  // a power of two
 
 struct TargetCache {
     TargetEntry entries[TARGET_ENTRIES] = {};
+    // The label the table gave or took last, and the stamp it held under:
+    // a text that is exactly its name finds it again while the stamp holds.
+    Variable* last = nullptr;
+    uint64_t last_stamp = 0;
 };
 
 enum KeptState : uint8_t {

@@ -191,6 +191,16 @@ struct Interpreter {
     // changes: a cached lookup stamped with an older generation is never used.
     bool caches = true;
     uint64_t generation = 1;
+    // The generation rule across calls (core/caches.h: generations and
+    // calls): the newest generation ever given, and a count of the changes
+    // that a call's caller could see (every change but those to the running
+    // call's own scope).
+    uint64_t generation_issued = 1;
+    uint64_t shared_changes = 0;
+    // The shape of the running call's scope while it holds nothing but the
+    // parameter copies it began with, all in [shape_frame]; 0: none.
+    uint64_t shape = 0;
+    struct ParameterFrame* shape_frame = nullptr;
     KeptLine* kept_lines = nullptr;  // one per line of the LineTable, while the caches are on
     KeptArena kept_arena;
 
@@ -213,9 +223,30 @@ struct Interpreter {
     Operation handlers[HANDLER_SLOTS];
 };
 
-// A record joined or left a chain, or the current scope changed: every
-// lookup cached before is stale.
-inline void symbols_changed(Interpreter* in) { ++in->generation; }
+// A record joined or left a chain: every lookup cached before is stale, and
+// so is every lookup a caller made before its call.
+inline void symbols_changed(Interpreter* in) {
+    in->generation = ++in->generation_issued;
+    in->shape = 0;
+    ++in->shared_changes;
+}
+
+// What a lookup made now is stamped with: the running call's shape while it
+// has one (core/caches.h), else the generation. A stamp holds while it is
+// either. A record that is a parameter copy needs more than this
+// (site_stamped in values/symbols.h).
+inline uint64_t lookup_stamp(const Interpreter* in) { return in->shape ? in->shape : in->generation; }
+inline bool stamp_holds(const Interpreter* in, uint64_t stamp) {
+    return stamp == in->generation || (stamp == in->shape && stamp != 0);
+}
+
+// The current scope changed, or a record joined or left the running call's
+// own scope: every lookup cached before is stale, but what the callers found
+// still holds once the call has ended.
+inline void scope_changed(Interpreter* in) {
+    in->generation = ++in->generation_issued;
+    in->shape = 0;
+}
 
 // Runs the operation of [st]'s code. A code without an operation (slot 249,
 // or beyond the table) is refused with ErrorCode 1.

@@ -98,7 +98,7 @@ bool in_current_scope(const Interpreter* in, const Variable* label) {
 // True when the lookup of [label]'s name would find [label] again now
 // (core/caches.h: jump and call targets).
 bool still_found(Interpreter* in, const TargetEntry& e) {
-    if (e.generation == in->generation) return true;
+    if (stamp_holds(in, e.generation)) return true;
     if (!e.top_level || !live_id(&in->live_records, e.id) || in->live_records.entries[e.id.slot].record != e.label)
         return false;
     if (in->scopes.count == 0) return true;
@@ -116,11 +116,13 @@ Variable* cached_target(Interpreter* in, const char* text, const TargetName& nam
     if (!e->label || !still_found(in, *e)) return nullptr;
     // Compared once the label is known to be alive.
     if (!same_name(e->label->name, text, name.length)) return nullptr;
-    e->generation = in->generation;
+    e->generation = lookup_stamp(in);
     if (slot) {
         slot->variable = e->label;
-        slot->generation = in->generation;
+        slot->generation = e->generation;
     }
+    in->targets.last = e->label;
+    in->targets.last_stamp = e->generation;
     return e->label;
 }
 
@@ -129,12 +131,26 @@ void keep_target(Interpreter* in, const TargetName& name, ArgSlot* slot, Variabl
     TargetEntry* e = target_entry(in, name);
     e->label = label;
     e->id = label->id;
-    e->generation = in->generation;
+    e->generation = lookup_stamp(in);
     e->top_level = in->scopes.count == 0 || !in_current_scope(in, label);
     if (slot) {
         slot->variable = label;
-        slot->generation = in->generation;
+        slot->generation = e->generation;
     }
+    in->targets.last = label;
+    in->targets.last_stamp = e->generation;
+}
+
+// The label the table gave last, when [text] is exactly its name and the
+// stamp it was given under holds (core/caches.h); [slot] is stamped.
+Variable* last_target(Interpreter* in, const char* text, ArgSlot* slot) {
+    TargetCache& t = in->targets;
+    if (!t.last || !stamp_holds(in, t.last_stamp) || !equal_names(t.last->name, text)) return nullptr;
+    if (slot) {
+        slot->variable = t.last;
+        slot->generation = lookup_stamp(in);
+    }
+    return t.last;
 }
 
 // The label the name [text] names, or null: with [other] the record of
@@ -145,9 +161,12 @@ Variable* find_label(Interpreter* in, const char* text, ArgSlot* slot, bool may_
     bool cached = may_cache && in->caches;
     // A slot is stamped only for a text that passed read_target_name, and
     // its text never changes.
-    if (cached && slot && slot->variable && slot->generation == in->generation &&
-        slot->variable->type == TYPE_LABEL_0)
+    if (cached && slot && slot->variable && stamp_holds(in, slot->generation) &&
+        slot->variable->type == TYPE_LABEL_0 && !slot->variable->call_copy)
         return slot->variable;
+    if (cached) {
+        if (Variable* label = last_target(in, text, slot)) return label;
+    }
     TargetName name;
     cached = cached && read_target_name(text, &name);
     if (cached) {
@@ -171,6 +190,14 @@ Variable* find_routine(Interpreter* in, const char* name, ArgSlot* slot) {
     Variable* label = find_label(in, name, slot, true, &other);
     in->error_code = earlier;
     return label;
+}
+
+Variable* known_routine(Interpreter* in, const char* name) {
+    if (!in->caches) return nullptr;
+    if (Variable* label = last_target(in, name, nullptr)) return label;
+    TargetName target;
+    if (!read_target_name(name, &target)) return nullptr;
+    return cached_target(in, name, target, nullptr);
 }
 
 Statement* op_label(Interpreter* in, Statement* st) {
@@ -493,10 +520,13 @@ uint32_t parameter_count(const Variable* label) {
     return n;
 }
 
-// Ends the current call's scope: releases the variables the call created,
-// then its parameter copies, and makes the saved scope current again.
-void end_call_scope(Interpreter* in, ParameterFrame* frame) {
-    Variable* scope = leave_scope(in);
+// Ends the current call's scope: makes the saved scope current again,
+// releases the variables the call created, then its parameter copies, and
+// gives the caller back its generation when nothing else changed.
+void end_call_scope(Interpreter* in, ParameterFrame* frame, const CallStamp& stamp) {
+    Variable* scope = close_call_scope(in);
+    // Only the call's own records go: no caller could see them.
+    uint64_t shared = in->shared_changes;
     // The copies that were not removed come first, the call's own
     // variables after them.
     Variable* last_copy = nullptr;
@@ -514,6 +544,8 @@ void end_call_scope(Interpreter* in, ParameterFrame* frame) {
         frame->head.next = scope;
         release_copies(in, frame);
     }
+    in->shared_changes = shared;
+    restore_caller_generation(in, stamp);
 }
 
 // Makes the parameter copies of [label] in [frame] and binds arguments 1 on
@@ -610,13 +642,13 @@ Statement* op_call(Interpreter* in, Statement* st) {
         return nullptr;
     }
 
-    make_current(in, first);
+    CallStamp stamp = open_call_scope(in, first, label, frame);
     ++in->call_bodies.depth;
     BodyEnd end = run_body(in, label, body);
     --in->call_bodies.depth;
     if (end.released) return nullptr;
     st->result_type = end.last->result_type;
-    end_call_scope(in, frame);
+    end_call_scope(in, frame, stamp);
     close_parameter_frame(in);
     --in->current_line;
     if (end.stop || in->error_code != ERR_NONE) return nullptr;

@@ -28,3 +28,8 @@ bool bind_parameter(Interpreter* in, Variable* copy, const ArgValue& value);
 // caches and [slot] (may be null); null when it names anything else or
 // nothing. The ErrorCode is left as it was.
 Variable* find_routine(Interpreter* in, const char* name, ArgSlot* slot);
+
+// The label [name] names now, when the jump targets' cache knows it as a
+// label a lookup would find again (core/caches.h); null otherwise, and then
+// only a lookup can tell. Nothing else happens: no ErrorCode, no lookup.
+Variable* known_routine(Interpreter* in, const char* name);

@@ -18,9 +18,45 @@ bool enter_scope(Interpreter* in) {
 }
 
 void make_current(Interpreter* in, Variable* first) {
-    symbols_changed(in);
+    scope_changed(in);
     in->decimal_prec.next = first;
     if (first) first->prev = &in->decimal_prec;
+}
+
+CallStamp open_call_scope(Interpreter* in, Variable* first, const Variable* label, ParameterFrame* frame) {
+    CallStamp stamp{in->generation, in->shared_changes, in->shape, in->shape_frame};
+    make_current(in, first);
+    ++in->scopes.entered;
+    if (!in->caches) return stamp;
+    // Every call of [label] begins with copies of the same parameters in
+    // the same order, and sees the same other chains while nothing shared
+    // changed: one shape for all of them.
+    uint32_t pick = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(label) >> 4) * 2654435761u;
+    CallShape& s = in->parameter_frames.shapes[(pick >> 16) & (CALL_SHAPES - 1)];
+    if (s.label != label || s.serial != label->id.serial || s.changes != in->shared_changes) {
+        s.label = label;
+        s.serial = label->id.serial;
+        s.changes = in->shared_changes;
+        s.shape = ++in->generation_issued;
+    }
+    in->shape = s.shape;
+    in->shape_frame = frame;
+    return stamp;
+}
+
+Variable* close_call_scope(Interpreter* in) {
+    if (in->scopes.entered > 0) --in->scopes.entered;
+    return leave_scope(in);
+}
+
+void restore_caller_generation(Interpreter* in, const CallStamp& stamp) {
+    // Every record the call made in its own scope is gone again and every
+    // other chain is as the caller left it: its lookups find what they
+    // found at [stamp]. Otherwise the generation stays a new one.
+    if (in->shared_changes != stamp.shared_changes) return;
+    in->generation = stamp.generation;
+    in->shape = stamp.shape;
+    in->shape_frame = stamp.shape_frame;
 }
 
 Variable* leave_scope(Interpreter* in) {
@@ -63,13 +99,19 @@ ParameterFrame* open_parameter_frame(Interpreter* in, uint32_t copies) {
         frame->head.call_copy = 1;
     }
     if (copies > frame->capacity) {
-        // No copy of this frame is in use: its call has not begun.
+        // No copy of this frame is in use: its call has not begun. Lookups
+        // may still remember its copies where they were (sites kept under a
+        // shape): they are stale from now on.
         auto* grown = static_cast<CallCopy*>(std::realloc(frame->copies, copies * sizeof(CallCopy)));
         if (!grown) {
             in->error_code = ERR_NO_MEMORY;
             return nullptr;
         }
-        for (uint32_t i = frame->capacity; i < copies; ++i) grown[i].string = nullptr;
+        symbols_changed(in);
+        for (uint32_t i = frame->capacity; i < copies; ++i) {
+            grown[i].string = nullptr;
+            grown[i].index = i;
+        }
         frame->copies = grown;
         frame->capacity = copies;
     }
@@ -130,5 +172,5 @@ Variable* ScopeList::remove_tail() {
 void ScopeList::clear() {
     std::free(items);
     items = nullptr;
-    head = count = capacity = 0;
+    head = count = capacity = entered = 0;
 }

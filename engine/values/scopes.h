@@ -26,6 +26,7 @@ struct CallCopy {
     Variable record;  // first, so that a copy's record leads back to its CallCopy
     alignas(8) unsigned char value[COPY_VALUE_BYTES];
     unsigned char* string;  // COPY_STRING_BYTES, allocated at the first string bound here
+    uint32_t index;         // its place in its frame: the parameter it copies
 };
 
 struct ParameterFrame {
@@ -34,12 +35,24 @@ struct ParameterFrame {
     uint32_t capacity;
 };
 
+// The shape a call of [label] begins with while the shared changes are
+// [changes] (core/caches.h: generations and calls).
+struct CallShape {
+    const Variable* label;  // null: empty
+    uint64_t serial;        // the label's identity
+    uint64_t changes;
+    uint64_t shape;
+};
+
+constexpr uint32_t CALL_SHAPES = 64;  // a power of two
+
 // Frames by call depth: those below [depth] belong to running calls. Each
 // frame is allocated on first use and kept until the run state is released.
 struct ParameterFrames {
     ParameterFrame** items = nullptr;
     uint32_t capacity = 0;
     uint32_t depth = 0;
+    CallShape shapes[CALL_SHAPES] = {};
 };
 
 // The ScopeList: the scopes saved by the active calls, the oldest first, in
@@ -50,6 +63,9 @@ struct ScopeList {
     uint32_t head = 0;   // entries before it were taken from the head
     uint32_t count = 0;  // entries from [head] on
     uint32_t capacity = 0;
+    // Saved scopes whose call's own scope has been made current (and not
+    // left yet): while it is above zero, the current scope is a call's own.
+    uint32_t entered = 0;
 
     ScopeList() = default;
     ~ScopeList() { clear(); }
@@ -85,6 +101,31 @@ void make_current(Interpreter* in, Variable* first);
 // Returns the scope that was current. Nothing happens when no scope is
 // saved (a release of the run state took them).
 Variable* leave_scope(Interpreter* in);
+
+// What the lookups of a call's caller were stamped with when the call's own
+// scope became current.
+struct CallStamp {
+    uint64_t generation;
+    uint64_t shared_changes;
+    uint64_t shape;
+    ParameterFrame* shape_frame;
+};
+
+// Makes the chain starting at [first] (the parameter copies of a call of
+// [label], in [frame]; null: none) current as the own scope of the call
+// whose caller's scope enter_scope saved last, with the shape calls of
+// [label] begin with. Returns what the caller's lookups hold under.
+CallStamp open_call_scope(Interpreter* in, Variable* first, const Variable* label, ParameterFrame* frame);
+
+// Makes the scope saved last current again, for the call that open_call_scope
+// began, and returns the call's own scope, which the caller then releases
+// through release_own_scope.
+Variable* close_call_scope(Interpreter* in);
+
+// The call's own records have been released: when nothing but them changed
+// while the call ran, the generation its caller's lookups were stamped with
+// holds again (core/caches.h: generations and calls).
+void restore_caller_generation(Interpreter* in, const CallStamp& stamp);
 
 // [v] leaves the variable chain: every scope that starts at it (the current
 // one, the saved ones) starts at [next] instead.

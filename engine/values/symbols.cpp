@@ -619,7 +619,10 @@ Variable* create_variable(Interpreter* in, const char* name_text, uint8_t type, 
                         : nullptr;
     v->prev = last;
     last->next = v;
-    symbols_changed(in);
+    // A record joining a running call's own scope is seen by that call
+    // alone, and released when it ends.
+    if (!chain && in->scopes.entered > 0) scope_changed(in);
+    else symbols_changed(in);
     if (x) {
         index_insert(x, v);
         x->last = v;
@@ -673,8 +676,8 @@ bool keepable(const char* text, const Variable* v) {
 
 Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
     if (!site || !in->caches) return resolve_name(in, text, nullptr, allow_call);
-    Variable* v = site->variable;
-    if (v && site->generation == in->generation && (v->data || v->type == TYPE_LABEL_0)) {
+    Variable* v = site_stamped(in, site);
+    if (v && (v->data || v->type == TYPE_LABEL_0)) {
         // An element is selected again by its index part, as every lookup
         // of it does.
         const char* open = v->indexed ? std::strchr(text, '[') : nullptr;
@@ -689,11 +692,15 @@ Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site
         in->error_code = earlier;
         return v;
     }
-    uint64_t before = in->generation;
+    // Found under a shape, the record is what every call of that shape
+    // finds there (a copy standing for its parameter's copy).
+    uint64_t before = lookup_stamp(in);
+    uint64_t issued = in->generation_issued;
     v = resolve_name(in, text, nullptr, allow_call);
-    // A lookup that changed the generation (a call it ran, a release of the
-    // run state with the site in it) leaves the site as it is: stale.
-    if (in->generation != before) return v;
+    // A lookup that gave out a generation (a call it ran, even one that
+    // restored its caller's generation at its end; a release of the run
+    // state with the site in it) leaves the site as it is: stale.
+    if (in->generation_issued != issued) return v;
     bool keep = v && keepable(text, v);
     site->variable = keep ? v : nullptr;
     site->generation = keep ? before : 0;

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "core/caches.h"
 #include "core/interpreter.h"
+#include "values/scopes.h"
 #include "values/types.h"
 
 struct Interpreter;
@@ -35,13 +37,30 @@ Variable* resolve_name(Interpreter* in, const char* text, Variable* chain, bool 
 // [site] or the caches off: resolve_name itself.
 Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site, bool allow_call);
 
+// The record a lookup at [site] finds now when the site still knows it: the
+// one it was stamped with under the current generation, or under the
+// current call's shape, where a parameter copy stands for the copy of the
+// same parameter in the running call (core/caches.h); null otherwise. A
+// copy that borrows storage is left to a lookup, which checks the storage.
+inline Variable* site_stamped(const Interpreter* in, const ArgSlot* site) {
+    Variable* v = site->variable;
+    if (!v) return nullptr;
+    if (site->generation == in->generation) return v;
+    if (site->generation != in->shape || in->shape == 0) return nullptr;
+    // A label or global found under the shape is the same record in
+    // every call of that shape; a copy is its parameter's in this one.
+    if (!v->call_copy) return v;
+    v = &in->shape_frame->copies[reinterpret_cast<const CallCopy*>(v)->index].record;
+    return v->borrowed ? nullptr : v;
+}
+
 // The record [site] holds when it is still what a lookup there finds and a
 // lookup has no effect on it (a single record, neither indexed nor a
 // string, with storage); null otherwise, and with the caches off.
 inline Variable* site_record(const Interpreter* in, const ArgSlot* site) {
     if (!site || !in->caches) return nullptr;
-    Variable* v = site->variable;
-    if (v && site->generation == in->generation && v->data && !v->indexed && v->type != TYPE_STRING) return v;
+    Variable* v = site_stamped(in, site);
+    if (v && v->data && !v->indexed && v->type != TYPE_STRING) return v;
     return nullptr;
 }
 

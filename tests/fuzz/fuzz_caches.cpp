@@ -619,11 +619,13 @@ std::string fuzz_cache_source(uint64_t seed) {
     return source_of(p, r.below(5));
 }
 
-std::vector<std::string> fuzz_cache_program(uint64_t seed) {
+std::vector<std::string> fuzz_cache_program(uint64_t seed) { return fuzz_tokenized(fuzz_cache_source(seed)); }
+
+std::vector<std::string> fuzz_tokenized(const std::string& source) {
     std::string program;
     pack::Diagnostic error;
     std::vector<std::string> lines;
-    if (!pack::tokenize_program(fuzz_cache_source(seed), &program, &error)) return lines;
+    if (!pack::tokenize_program(source, &program, &error)) return lines;
     if (!program.empty() && program.back() == '\0') program.pop_back();
     size_t start = 0;
     while (start < program.size()) {

@@ -21,3 +21,6 @@ std::string fuzz_cache_source(uint64_t seed);
 
 // The same program tokenised, one line each.
 std::vector<std::string> fuzz_cache_program(uint64_t seed);
+
+// [source] tokenised, one line each; empty when it cannot be.
+std::vector<std::string> fuzz_tokenized(const std::string& source);
