@@ -69,7 +69,9 @@ bool quick_assign(Interpreter* in, KeptLine* k) {
 bool quick_goto(Interpreter* in, KeptLine* k) {
     const ArgSlot& slot = k->slots[0];
     Variable* label = slot.variable;
-    if (!in->caches || !label || slot.generation != in->generation || label->type != TYPE_LABEL_0) return false;
+    if (!in->caches || !label || !stamp_holds(in, slot.generation) || label->type != TYPE_LABEL_0 ||
+        label->call_copy)
+        return false;
     in->current_line = static_cast<uint32_t>(label->line);
     while (in->control_top > 0 && in->control_stack[in->control_top - 1] == FRAME_SELECT)
         in->control_top = in->control_top >= 2 ? in->control_top - 2 : 0;
