@@ -56,7 +56,10 @@ struct CompiledOperand {
     uint32_t length;  // bytes of it
     double number;
     ArgSlot site;     // C_NAME: where its lookup is kept
+    uint32_t sites;   // C_CALL of a function token: its first argument site, or NO_SITES
 };
+
+constexpr uint32_t NO_SITES = 0xFFFFFFFF;
 
 // What one marker pair stands for: result [slot] of level [level], or the
 // pair of an empty group.
@@ -93,6 +96,11 @@ struct CompiledExpression {
     CompiledLevel* levels;
     PairRef* pairs;
     char* texts;
+    // The argument sites of its function calls, STATEMENT_ARGS per call:
+    // what the call's statement keeps as its slots, so that its names and
+    // expressions are found and compiled once, as a kept line's are.
+    ArgSlot* sites;
+    bool single_call;          // one function call of lone numbers, strings and names (is_single_call)
 };
 
 namespace {
@@ -107,6 +115,7 @@ struct Compiler {
     CompiledLevel levels[COMPILED_LEVELS];
     PairRef pairs[EXPRESSION_TEXT_SIZE / 2];
     uint32_t pair_count;
+    uint32_t site_count;
     char texts[3 * EXPRESSION_TEXT_SIZE + 2 * LEVEL_OPERANDS * COMPILED_LEVELS];
     uint32_t text_used;
 
@@ -154,6 +163,11 @@ char* compile_name(Compiler& c, char* p, CompiledOperand& op) {
             if (c.ref_slot[at] != EMPTY_GROUP) ++arguments;
         }
         if (arguments > STATEMENT_ARGS) return nullptr;
+        op.sites = NO_SITES;
+        if (token) {
+            op.sites = c.site_count;
+            c.site_count += STATEMENT_ARGS;
+        }
         return c.keep(start, length, &op.text) ? (op.length = length, p) : nullptr;
     }
     uint32_t length = static_cast<uint32_t>(p - start);
@@ -316,12 +330,35 @@ void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
         if (lv.operands[k].negated) ce->negations = true;
 }
 
+// Two levels: the call of a function token alone, and its arguments, each a
+// number, a string or a name standing alone between commas. Evaluating such
+// an argument level passes its operands on as they are and runs nothing, so
+// the call's statement can be built from the compiled operands directly.
+bool is_single_call(const CompiledLevel* levels, int count) {
+    if (count != 2) return false;
+    const CompiledLevel& outer = levels[1];
+    if (outer.operand_count != 1 || outer.operator_count != 0) return false;
+    const CompiledOperand& call = outer.operands[0];
+    if (call.kind != C_CALL || call.sites == NO_SITES || call.pair_count != 1 + (levels[0].operand_count ? levels[0].operator_count : 0))
+        return false;
+    const CompiledLevel& args = levels[0];
+    if (args.operand_count && args.operator_count != args.operand_count - 1) return false;
+    for (int k = 0; k < args.operator_count; ++k)
+        if (args.operators[k] != OP_COMMA) return false;
+    for (int k = 0; k < args.operand_count; ++k) {
+        uint8_t kind = args.operands[k].kind;
+        if (kind != C_NUMBER && kind != C_STRING && kind != C_NAME) return false;
+    }
+    return true;
+}
+
 CompiledExpression* compile(Compiler& c, const char* text) {
     size_t length = std::strlen(text);
     if (length >= sizeof c.work) return nullptr;
     std::memcpy(c.work, text, length + 1);
     for (size_t i = 0; i < length; ++i) c.ref_level[i] = -1;
     c.pair_count = 0;
+    c.site_count = 0;
     c.text_used = 0;
     uint32_t source = 0;
     if (!c.keep(text, static_cast<uint32_t>(length), &source)) return nullptr;
@@ -340,7 +377,9 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     size_t levels_at = (sizeof(CompiledExpression) + alignof(CompiledLevel) - 1) / alignof(CompiledLevel) *
                        alignof(CompiledLevel);
     size_t pairs_at = levels_at + sizeof(CompiledLevel) * count;
-    size_t texts_at = pairs_at + sizeof(PairRef) * c.pair_count;
+    size_t sites_at = (pairs_at + sizeof(PairRef) * c.pair_count + alignof(ArgSlot) - 1) / alignof(ArgSlot) *
+                      alignof(ArgSlot);
+    size_t texts_at = sites_at + sizeof(ArgSlot) * c.site_count;
     char* block = static_cast<char*>(std::malloc(texts_at + c.text_used));
     if (!block) return nullptr;
     CompiledExpression* ce = reinterpret_cast<CompiledExpression*>(block);
@@ -355,6 +394,9 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     ce->levels = reinterpret_cast<CompiledLevel*>(block + levels_at);
     ce->pairs = reinterpret_cast<PairRef*>(block + pairs_at);
     ce->texts = block + texts_at;
+    ce->sites = reinterpret_cast<ArgSlot*>(block + sites_at);
+    ce->single_call = is_single_call(c.levels, count);
+    std::memset(ce->sites, 0, sizeof(ArgSlot) * c.site_count);
     std::memcpy(ce->levels, c.levels, sizeof(CompiledLevel) * count);
     std::memcpy(ce->pairs, c.pairs, sizeof(PairRef) * c.pair_count);
     std::memcpy(ce->texts, c.texts, c.text_used);
@@ -445,6 +487,9 @@ bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResul
             Statement* st = call_statement(ev);
             if (!st) return false;
             if (!build_call(ev.in, call, call + co.length, &ev.temps, st)) return ev.fail_passed_on();
+            // The call's text is the same on every run, so is what each of
+            // its arguments names: its sites keep it as a kept line's do.
+            if (co.sites != NO_SITES && ev.in->caches) st->slots = ce->sites + co.sites;
             return run_call(ev, st, op);
         }
         default: return ev.fail(ERR_MALFORMED);
@@ -574,6 +619,111 @@ double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
     return finish(ev, stopped);
 }
 
+// A single call (is_single_call) as run() evaluates it: the statement built
+// as build_call builds it from the temporaries the argument level would
+// leave, its text included, run at the next depth of the pool, and its value
+// picked up as the outer level and finish pick it up.
+ResultValue run_single_call(Interpreter* in, const CompiledExpression* ce, bool* stopped) {
+    const ResultValue failed{false, false, 0};
+    StatementPool* pool = &in->expression_calls;
+    uint8_t earlier = in->error_code;
+    Statement* st = pool_statement(in, pool);
+    in->error_code = earlier;
+    if (!st) {
+        // The general way, which has another way to a statement.
+        Evaluation ev(in);
+        double number = run(ev, ce, stopped);
+        return ResultValue{!ev.failed, ev.is_string, number};
+    }
+    struct Depth {
+        StatementPool* pool;
+        ~Depth() { --pool->depth; }
+    } depth{pool};
+    ++pool->depth;
+
+    const CompiledLevel& args = ce->levels[0];
+    const CompiledOperand& call = ce->levels[1].operands[0];
+    use_own_arguments(st);
+    st->result_type = NO_RESULT;
+    char text[CALL_TOKEN_MAX + 2 * CALL_PAIRS_MAX + 1];
+    std::memcpy(text, ce->texts + call.text, call.length);
+    char* q = text + call.length;
+    st->code = token_code(reinterpret_cast<const unsigned char*>(text));
+    if (!args.operand_count) {
+        *q++ = static_cast<char>(MARKER_EMPTY);
+        *q++ = 1;
+    }
+    unsigned char numbers = 0;
+    unsigned char strings = 0;
+    double last_number = 0;
+    for (int k = 0; k < args.operand_count; ++k) {
+        const CompiledOperand& co = args.operands[k];
+        char* buffer = st->args[k];
+        const char* from = ce->texts + co.text;
+        if (co.kind == C_NUMBER) {
+            buffer[0] = 0;
+            last_number = co.negated ? -co.number : co.number;
+            st->values[k] = last_number;
+            st->kinds[k] = ARG_VALUE;
+            *q++ = static_cast<char>(MARKER_NUMBER);
+            *q++ = static_cast<char>(++numbers);
+        } else if (co.kind == C_STRING) {
+            uint32_t length = co.length;
+            if (length > static_cast<uint32_t>(ARG_TEXT_MAX - 2)) length = ARG_TEXT_MAX - 2;
+            buffer[0] = '"';
+            std::memcpy(buffer + 1, from, length);
+            buffer[length + 1] = '"';
+            buffer[length + 2] = 0;
+            st->kinds[k] = ARG_STRING;
+            *q++ = static_cast<char>(MARKER_STRING);
+            *q++ = static_cast<char>(++strings);
+        } else {
+            // A name passed on by name, negated as an expression.
+            uint32_t minus = co.negated ? 1 : 0;
+            uint32_t length = co.length + minus;
+            if (length > static_cast<uint32_t>(ARG_TEXT_MAX)) length = ARG_TEXT_MAX;
+            buffer[0] = '-';
+            std::memcpy(buffer + minus, from, length - minus);
+            buffer[length] = 0;
+            st->kinds[k] = minus ? ARG_EXPRESSION : ARG_NAME;
+            *q++ = static_cast<char>(MARKER_NAME);
+            *q++ = static_cast<char>(++strings);
+        }
+    }
+    *q = 0;
+    st->raw_text = text;
+    st->arg_count = static_cast<uint16_t>(args.operand_count);
+    if (in->caches) st->slots = ce->sites + call.sites;
+
+    Statement* done;
+    {
+        RecordHold hold(in);
+        done = dispatch(in, st);
+    }
+    if (in->error_code) return failed;
+    if (!done) {
+        if (stopped) *stopped = true;
+        return failed;
+    }
+    ResultValue value = pick_up_result(in, st->result_type);
+    if (!value.has_value) {
+        in->error_code = ERR_MALFORMED;
+        return failed;
+    }
+    if (value.is_string) {
+        // The text stays where the call left it, viewed whole again.
+        Variable* s = in->system_string0;
+        const unsigned char* result = s->data;
+        uint32_t length = string_length(s);
+        if (s->base) {
+            view_whole(s);
+            store_text(s->base, s->view, reinterpret_cast<const char*>(result), length);
+        }
+        return ResultValue{true, true, last_number};
+    }
+    return ResultValue{true, false, call.negated ? -value.number : value.number};
+}
+
 }  // namespace
 
 CompiledExpression* compile_expression(const char* text) {
@@ -591,6 +741,7 @@ void free_compiled(CompiledExpression* ce) {
 ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, bool* stopped) {
     if (stopped) *stopped = false;
     if (ce->arithmetic) return run_arithmetic(in, ce, stopped);
+    if (ce->single_call) return run_single_call(in, ce, stopped);
     Evaluation ev(in);
     double number = run(ev, ce, stopped);
     return ResultValue{!ev.failed, ev.is_string, number};
