@@ -12,6 +12,8 @@
 #include "expressions/arguments.h"
 #include "expressions/compiled.h"
 #include "expressions/conversions.h"
+#include "expressions/temporaries.h"
+#include "flow/lifetime.h"
 #include "support/program.h"
 #include "values/symbols.h"
 
@@ -577,6 +579,150 @@ TEST_F(Evaluator, CompiledFormMatchesTheTextOnRandomExpressions) {
     }
     // Most texts are compiled: the comparison is not an empty one.
     EXPECT_GT(compiled, 2000);
+}
+
+// What a call's operation is handed, whole: its code, its text as the
+// evaluator leaves it (marker bytes shown as <marker,index>), and each
+// argument's kind, text and value as fetched.
+std::string statement_seen;
+Statement* op_record(Interpreter* in, Statement* st) {
+    std::string seen = std::to_string(st->code) + " [";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(st->raw_text) + 3; *p; ++p) {
+        if (!is_marker(*p) || !p[1]) {
+            seen += static_cast<char>(*p);
+            continue;
+        }
+        seen += "<" + std::to_string(p[0]) + "," + std::to_string(p[1]) + ">";
+        ++p;
+    }
+    // The blanks a group leaves after its pairs in the work text are not
+    // kept by the compiled form.
+    while (!seen.empty() && seen.back() == ' ') seen.pop_back();
+    seen += "]";
+    for (int i = 0; i < st->arg_count; ++i) {
+        seen += " " + std::to_string(st->kinds[i]) + ":" + st->args[i];
+        ArgValue v;
+        if (!fetch_arg(in, &v, st, i, FETCH_ANY)) {
+            seen += "=fail" + std::to_string(in->error_code);
+            in->error_code = ERR_NONE;
+            continue;
+        }
+        char value[80];
+        std::snprintf(value, sizeof value, "=%d/%.17g/%s", v.type, v.double_value,
+                      v.type == TYPE_STRING ? std::string(v.text, v.length).c_str() : "");
+        seen += value;
+    }
+    statement_seen = seen;
+    store_value<int32_t>(in->system_int0->data, st->arg_count);
+    st->result_type = TYPE_INT;
+    return st;
+}
+
+// Ends the run as an operation that returns nothing without an ErrorCode.
+Statement* op_stop(Interpreter*, Statement*) { return nullptr; }
+
+// Fails with ErrorCode 19.
+Statement* op_fail(Interpreter* in, Statement*) {
+    in->error_code = ERR_NUMBER_REQUIRED;
+    return nullptr;
+}
+
+// A call whose arguments are lone numbers, strings and names is built into
+// the statement the evaluator of texts builds, text and argument buffers
+// alike, and gives the same value, failure or end of the run, the last
+// number of a string result included.
+TEST_F(Evaluator, LoneCallsHandTheOperationWhatTheTextDoes) {
+    constexpr int RECORD = 234, STOP = 235, FAIL = 236;
+    in.handlers[RECORD] = op_record;
+    in.handlers[STOP] = op_stop;
+    in.handlers[FAIL] = op_fail;
+    const std::string r = token(RECORD), sum = token(TEST_FUNCTION_CODE);
+    std::string many;
+    // As many operands as a level holds.
+    for (int k = 0; k < 15; ++k) many += (k ? ", " : "") + std::string(k % 3 == 0 ? "x" : k % 3 == 1 ? "-7" : "\"s\"");
+    const std::string texts[] = {
+        r + "()", r + "(1)", r + "(-2, 2.5, 0x10, &HF, .5)", r + "(\"ab\", \"\", \"a b\")",
+        r + "(x, -x, d, c, u, w, big, s1)", r + "(arr[i], arr[i + 1], arr[9], S1[1])", r + "(nope, -nope)",
+        r + "(\"" + std::string(300, 'q') + "\")", r + "(" + std::string(300, 'n') + ")",
+        r + "(-" + std::string(300, 'n') + ")", r + "(" + many + ")", r + "(" + many + ", 1)",
+        "-" + r + "(1, 2)", r + "(a)",
+        sum + "(x, 2)", sum + "(s1, s2)", sum + "(s1, 5)", "-" + sum + "(s1)", sum + "()", sum + "(nope)",
+        token(NO_RESULT_FUNCTION_CODE) + "(1)", token(249) + "(1)", token(STOP) + "(1)", token(FAIL) + "(x)",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        in.error_code = ERR_NONE;
+        statement_seen = "none";
+        bool text_stopped = true;
+        Outcome by_text = outcome(*this, evaluate_expression(&in, text.c_str(), &text_stopped));
+        std::string text_seen = statement_seen;
+        CompiledExpression* ce = compile_expression(text.c_str());
+        if (!ce) {
+            // Only the text of more operands than a level holds is left to the evaluator.
+            EXPECT_EQ(text, r + "(" + many + ", 1)");
+            continue;
+        }
+        // Twice: the second run takes the names from the call's sites.
+        for (int run = 0; run < 2; ++run) {
+            in.error_code = ERR_NONE;
+            statement_seen = "none";
+            bool stopped = !text_stopped;
+            Outcome compiled = outcome(*this, evaluate_compiled(&in, ce, &stopped));
+            EXPECT_EQ(statement_seen, text_seen);
+            EXPECT_EQ(stopped, text_stopped);
+            EXPECT_EQ(compiled.error, by_text.error);
+            EXPECT_EQ(compiled.value.has_value, by_text.value.has_value);
+            EXPECT_EQ(compiled.value.is_string, by_text.value.is_string);
+            EXPECT_EQ(compiled.string0, by_text.string0);
+            EXPECT_EQ(compiled.value.number, by_text.value.number);
+        }
+        free_compiled(ce);
+    }
+    // The table reaches the operation with what matters in it.
+    in.error_code = ERR_NONE;
+    evaluate_expression(&in, (r + "(-x, \"ab\", 2.5)").c_str());
+    EXPECT_EQ(statement_seen, std::to_string(RECORD) + " [<6,1><5,2><4,1>] 3:-x=14/-3/ 1:\"ab\"=0/0/ab 5:=3/2.5/");
+}
+
+// The sites of a call's arguments follow the names: a record removed, made
+// again with another type, or hidden is what the next run finds, as a lookup
+// by text finds it; with the caches off the sites are not used at all.
+TEST_F(Evaluator, CallSitesFollowTheNamesTheyHold) {
+    const std::string sum = token(TEST_FUNCTION_CODE);
+    const std::string texts[] = {sum + "(x)", sum + "(x, 1) * 2", sum + "(-x)", sum + "(x) + " + sum + "(x, d)"};
+    for (bool caches : {true, false}) {
+        in.caches = caches;
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text + (caches ? "" : " (caches off)"));
+            CompiledExpression* ce = compile_expression(text.c_str());
+            ASSERT_NE(ce, nullptr);
+            auto both = [&](const char* step) {
+                SCOPED_TRACE(step);
+                in.error_code = ERR_NONE;
+                Outcome by_text = outcome(*this, evaluate_expression(&in, text.c_str()));
+                check_compiled(*this, text, by_text);
+                in.error_code = ERR_NONE;
+                Outcome compiled = outcome(*this, evaluate_compiled(&in, ce));
+                EXPECT_EQ(compiled.error, by_text.error);
+                EXPECT_EQ(compiled.value.number, by_text.value.number);
+                EXPECT_EQ(compiled.string0, by_text.string0);
+                return compiled.value.number;
+            };
+            double first = both("as it is");
+            Variable* x = resolve_name(&in, "x", nullptr, false);
+            ASSERT_NE(x, nullptr);
+            store_value<int32_t>(x->data, 10);
+            EXPECT_NE(both("changed"), first);
+            ASSERT_TRUE(remove_variable(&in, nullptr, x));
+            both("removed");
+            store_value<double>(make("x", TYPE_DOUBLE)->data, 0.25);
+            both("made again as a DOUBLE");
+            free_compiled(ce);
+            ASSERT_TRUE(remove_variable(&in, "x", nullptr));
+            set_int("x", 3);
+        }
+    }
+    in.caches = true;
 }
 
 // A string argument longer than the argument buffer is cut, not overrun.
