@@ -12,6 +12,7 @@
 #include "core/statement_codes.h"
 #include "expressions/conversions.h"
 #include "expressions/temporaries.h"
+#include "flow/subroutines.h"
 #include "values/liveness.h"
 #include "values/results.h"
 #include "values/symbols.h"
@@ -44,7 +45,10 @@ int build_call(Interpreter* in, const char* token, const char* markers,
         uint32_t length = static_cast<uint32_t>(markers - token);
         while (length && is_blank(token[length - 1])) --length;
         set_argument_text(st->args[0], token, length);
-        Variable* routine = resolve_name(in, st->args[0], nullptr, false);
+        // The target table knows a routine called before; any other name
+        // is looked up in full, for the ErrorCode its lookup sets.
+        Variable* routine = find_routine(in, st->args[0], nullptr);
+        if (!routine) routine = resolve_name(in, st->args[0], nullptr, false);
         if (!routine || routine->type != TYPE_LABEL_0) {
             if (!in->error_code) in->error_code = ERR_MALFORMED;
             return 0;
