@@ -517,6 +517,13 @@ double apply_operator(uint8_t code, double a, double b, uint8_t* error) {
             if (b == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
             return a / b;
         case OP_MOD: {
+            // Whole 32-bit operands, the common case, without a 64-bit division.
+            if (a > -2147483649.0 && a < 2147483648.0 && b > -2147483649.0 && b < 2147483648.0) {
+                int32_t small = static_cast<int32_t>(b);
+                if (small == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
+                if (small == -1) return 0;
+                return static_cast<double>(static_cast<int32_t>(a) % small);
+            }
             int64_t divisor = truncate_to_int64(b);
             if (divisor == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
             if (divisor == -1) return 0;  // INT64_MIN % -1 traps

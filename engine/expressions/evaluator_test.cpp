@@ -235,6 +235,33 @@ TEST_F(Evaluator, OperatorsPrecedenceAndNumbers) {
     for (const Case& c : cases) check(*this, c);
 }
 
+// The remainder works on the operands truncated toward zero to 64 bits,
+// whatever their size; a divisor that truncates to 0 divides by zero.
+TEST_F(Evaluator, RemainderOfSmallAndLargeOperands) {
+    const Case cases[] = {
+        {"7 % 3", 1, nullptr, 0},
+        {"-7 % 3", -1, nullptr, 0},
+        {"7 % -3", 1, nullptr, 0},
+        {"7.9 % 3.9", 1, nullptr, 0},
+        {"-7.9 % 3.9", -1, nullptr, 0},
+        {"2147483647 % 2", 1, nullptr, 0},
+        {"-2147483648 % 3", -2, nullptr, 0},
+        {"2147483648 % 7", 2, nullptr, 0},
+        {"-2147483649 % 10", -9, nullptr, 0},
+        {"7 % 2147483648", 7, nullptr, 0},
+        {"4294967296 % 2147483649", 2147483647, nullptr, 0},
+        {"5 % -1", 0, nullptr, 0},
+        {"-2147483648 % -1", 0, nullptr, 0},
+        {"-9223372036854775807 % -1", 0, nullptr, 0},
+        // Beyond 64 bits a value truncates to the least 64-bit integer.
+        {"10 ^ 19 % 3", -2, nullptr, 0},
+        {"5 % 0.5", 0, nullptr, ERR_DIVISION_BY_ZERO},
+        {"5 % 0", 0, nullptr, ERR_DIVISION_BY_ZERO},
+        {"x % 2 + arr[i % 5]", 11, nullptr, 0},
+    };
+    for (const Case& c : cases) check(*this, c);
+}
+
 TEST_F(Evaluator, VariablesConstantsAndNamedValues) {
     const Case cases[] = {
         {"a", 4, nullptr, 0},
