@@ -600,12 +600,15 @@ double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
         lv.operator_count = cl.operator_count;
         lv.close = nullptr;
         std::memcpy(lv.operators, cl.operators, cl.operator_count);
+        ev.outermost = l == last;
         bool ok = true;
         for (int k = 0; ok && k < cl.operand_count; ++k) {
-            Operand op{};
+            // Made in place: the level holds it once it is taken.
+            Operand& op = lv.operands[k];
+            op = Operand{};
             op.negated = cl.operands[k].negated;
             ok = take_operand(ev, ce, r, cl.operands[k], op);
-            if (ok) lv.operands[lv.operand_count++] = op;
+            if (ok) lv.operand_count = k + 1;
         }
         if (!ok || !evaluate_level(ev)) {
             if (stopped) *stopped = ev.stopped;

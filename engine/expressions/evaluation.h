@@ -89,6 +89,7 @@ struct Evaluation {
     bool failed = false;
     bool stopped = false;
     bool is_string = false;  // the value is a string, its text in SYSTEM_STRING0
+    bool outermost = false;  // the level being evaluated is the last
     double last_number = 0;
     Statement* call_statement = nullptr;  // reused by the calls of this evaluation, one after another
     bool pooled = false;                  // [call_statement] is the interpreter's, at this depth

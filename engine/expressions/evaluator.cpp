@@ -591,7 +591,17 @@ bool string_chain(Evaluation& ev, int& k) {
             is_string = false;
         }
     }
-    return is_string ? commit_text(ev, MARKER_STRING, slot.text, slot.length, false) : commit_number(ev, number);
+    if (!is_string) return commit_number(ev, number);
+    if (ev.outermost && k >= lv.operator_count && lv.result_count == 0) {
+        // The whole value: its text stays in the slot for finish, and counts
+        // as the temporary it would have been.
+        if (ev.temps.string_count == STRING_TEMPORARIES) return ev.fail(ERR_TOO_MANY_TEMPORARIES);
+        lv.result_marker[0] = MARKER_STRING;
+        lv.result_index[0] = 0;
+        lv.result_count = 1;
+        return true;
+    }
+    return commit_text(ev, MARKER_STRING, slot.text, slot.length, false);
 }
 
 // Evaluates ev.level: resolves names next to operators, applies negation,
@@ -703,6 +713,7 @@ double evaluate(Evaluation& ev, const char* text, bool* stopped) {
     std::memcpy(ev.work, text, length + 1);
     for (;;) {
         char* open = find_last_unquoted(ev.work, '(');
+        ev.outermost = !open;
         if (!read_level(ev, open ? open : ev.work, open != nullptr) || !evaluate_level(ev)) {
             if (stopped) *stopped = ev.stopped;
             return 0;
@@ -731,7 +742,8 @@ double finish(Evaluation& ev, bool* stopped) {
         int r = lv.result_count - 1;
         while (lv.result_marker[r] != MARKER_STRING) --r;
         int n = lv.result_index[r] - 1;
-        set_string0(in, ev.temps.strings[n], ev.temps.lengths[n]);
+        if (n < 0) set_string0(in, ev.slot.text, ev.slot.length);  // left in the slot (string_chain)
+        else set_string0(in, ev.temps.strings[n], ev.temps.lengths[n]);
         ev.is_string = true;
     }
     return ev.last_number;
