@@ -101,6 +101,7 @@ struct CompiledExpression {
     // expressions are found and compiled once, as a kept line's are.
     ArgSlot* sites;
     bool single_call;          // one function call of lone numbers, strings and names (is_single_call)
+    bool call_led;             // the last level is a call joined to literals (is_call_led)
 };
 
 namespace {
@@ -352,6 +353,18 @@ bool is_single_call(const CompiledLevel* levels, int count) {
     return true;
 }
 
+// A level of the call of a function token alone or followed by string
+// literals joined to it by +: MID(s, i % 10 + 1, 3) + "x".
+bool is_call_led(const CompiledLevel& lv) {
+    if (!lv.operand_count || lv.operands[0].kind != C_CALL || lv.operands[0].sites == NO_SITES) return false;
+    if (lv.operator_count != lv.operand_count - 1) return false;
+    for (int k = 0; k < lv.operator_count; ++k)
+        if (lv.operators[k] != OP_ADD) return false;
+    for (int k = 1; k < lv.operand_count; ++k)
+        if (lv.operands[k].kind != C_STRING) return false;
+    return true;
+}
+
 CompiledExpression* compile(Compiler& c, const char* text) {
     size_t length = std::strlen(text);
     if (length >= sizeof c.work) return nullptr;
@@ -396,6 +409,7 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     ce->texts = block + texts_at;
     ce->sites = reinterpret_cast<ArgSlot*>(block + sites_at);
     ce->single_call = is_single_call(c.levels, count);
+    ce->call_led = count > 1 && is_call_led(c.levels[count - 1]);
     std::memset(ce->sites, 0, sizeof(ArgSlot) * c.site_count);
     std::memcpy(ce->levels, c.levels, sizeof(CompiledLevel) * count);
     std::memcpy(ce->pairs, c.pairs, sizeof(PairRef) * c.pair_count);
@@ -418,6 +432,34 @@ void pair_of(const LevelResults& r, PairRef ref, unsigned char* marker, unsigned
     }
     *marker = r.marker[ref.level][ref.slot];
     *index = r.index[ref.level][ref.slot];
+}
+
+constexpr size_t CALL_TEXT_SIZE = CALL_TOKEN_MAX + 2 * CALL_PAIRS_MAX + 1;
+
+// The statement of the call [co], built by build_call from the token
+// followed by its pairs as they stand now (what it reads in the evaluator's
+// work text), which is written into [call]; null with the evaluation failed.
+Statement* build_compiled_call(Evaluation& ev, const CompiledExpression* ce, const LevelResults& r,
+                               const CompiledOperand& co, char* call) {
+    std::memcpy(call, ce->texts + co.text, co.length);
+    char* q = call + co.length;
+    for (int i = 0; i < co.pair_count; ++i) {
+        unsigned char marker, n;
+        pair_of(r, ce->pairs[co.first_pair + i], &marker, &n);
+        *q++ = static_cast<char>(marker);
+        *q++ = static_cast<char>(n);
+    }
+    *q = 0;
+    Statement* st = call_statement(ev);
+    if (!st) return nullptr;
+    if (!build_call(ev.in, call, call + co.length, &ev.temps, st)) {
+        ev.fail_passed_on();
+        return nullptr;
+    }
+    // The call's text is the same on every run, so is what each of its
+    // arguments names: its sites keep it as a kept line's do.
+    if (co.sites != NO_SITES && ev.in->caches) st->slots = ce->sites + co.sites;
+    return st;
 }
 
 // Makes the compiled operand [co] the operand [op], running what reading it
@@ -472,25 +514,9 @@ bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResul
             return true;
         }
         case C_CALL: {
-            // The token followed by its pairs as they stand now: what
-            // build_call reads in the evaluator's work text.
-            char call[CALL_TOKEN_MAX + 2 * CALL_PAIRS_MAX + 1];
-            std::memcpy(call, text, co.length);
-            char* q = call + co.length;
-            for (int i = 0; i < co.pair_count; ++i) {
-                unsigned char marker, n;
-                pair_of(r, ce->pairs[co.first_pair + i], &marker, &n);
-                *q++ = static_cast<char>(marker);
-                *q++ = static_cast<char>(n);
-            }
-            *q = 0;
-            Statement* st = call_statement(ev);
-            if (!st) return false;
-            if (!build_call(ev.in, call, call + co.length, &ev.temps, st)) return ev.fail_passed_on();
-            // The call's text is the same on every run, so is what each of
-            // its arguments names: its sites keep it as a kept line's do.
-            if (co.sites != NO_SITES && ev.in->caches) st->slots = ce->sites + co.sites;
-            return run_call(ev, st, op);
+            char call[CALL_TEXT_SIZE];
+            Statement* st = build_compiled_call(ev, ce, r, co, call);
+            return st && run_call(ev, st, op);
         }
         default: return ev.fail(ERR_MALFORMED);
     }
@@ -590,10 +616,56 @@ ResultValue run_arithmetic(Interpreter* in, const CompiledExpression* ce, bool* 
     return ResultValue{true, false, value};
 }
 
+// The last level when it is led by a call of a function token followed by
+// nothing but string literals joined to it (is_call_led), as evaluate_level
+// and finish take it: the call's value is not copied into an operand and a
+// temporary before it becomes the expression's value.
+double run_call_led(Evaluation& ev, const CompiledExpression* ce, const LevelResults& r, bool* stopped) {
+    const CompiledLevel& cl = ce->levels[ce->level_count - 1];
+    const CompiledOperand& co = cl.operands[0];
+    Interpreter* in = ev.in;
+    char call[CALL_TEXT_SIZE];
+    Statement* st = build_compiled_call(ev, ce, r, co, call);
+    Statement* done = nullptr;
+    if (st) {
+        RecordHold hold(in);
+        done = dispatch(in, st);
+    }
+    if (st && in->error_code) {
+        ev.failed = true;
+    } else if (st && !done) {
+        ev.stopped = true;
+        ev.failed = true;
+    }
+    ResultValue value{false, false, 0};
+    if (!ev.failed) {
+        value = pick_up_result(in, st->result_type);
+        if (!value.has_value) ev.fail(ERR_MALFORMED);
+    }
+    if (!ev.failed && !value.is_string) {
+        // A number: alone it is the value; a string joined to it fails.
+        if (cl.operand_count > 1) ev.fail(ERR_MALFORMED);
+        else commit_number(ev, co.negated ? -value.number : value.number);
+    } else if (!ev.failed) {
+        Variable* s = in->system_string0;
+        SlotText& slot = ev.slot;
+        bool ok = slot.assign(reinterpret_cast<const char*>(s->data), string_length(s));
+        for (int k = 1; ok && k < cl.operand_count; ++k)
+            ok = slot.append(ce->texts + cl.operands[k].text, cl.operands[k].length);
+        if (!ok) ev.out_of_memory();
+        else if (ev.temps.string_count == STRING_TEMPORARIES) ev.fail(ERR_TOO_MANY_TEMPORARIES);
+        else set_string0(in, slot.text, slot.length);
+        ev.is_string = !ev.failed;
+    }
+    if (stopped) *stopped = ev.stopped;
+    return ev.failed ? 0 : ev.last_number;
+}
+
 double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
     LevelResults r;
     uint32_t last = ce->level_count - 1;
     for (uint32_t l = 0;; ++l) {
+        if (l == last && ce->call_led) return run_call_led(ev, ce, r, stopped);
         const CompiledLevel& cl = ce->levels[l];
         Level& lv = ev.level;
         lv.operand_count = 0;

@@ -148,6 +148,9 @@ bool commit_number(Evaluation& ev, double value);
 // first 32-bit word unsigned. False for a STRING.
 bool variable_number(const Variable* v, double* number);
 
+// Copies [length] bytes of [text] into SYSTEM_STRING0, cut to its capacity.
+void set_string0(Interpreter* in, const char* text, uint32_t length);
+
 // [a] [code] [b]; on failure 0 with [error] set to its ErrorCode.
 double apply_operator(uint8_t code, double a, double b, uint8_t* error);
 

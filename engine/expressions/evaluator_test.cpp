@@ -614,17 +614,12 @@ TEST_F(Evaluator, CompiledFormMatchesTheTextOnRandomExpressions) {
 std::string statement_seen;
 Statement* op_record(Interpreter* in, Statement* st) {
     std::string seen = std::to_string(st->code) + " [";
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(st->raw_text) + 3; *p; ++p) {
-        if (!is_marker(*p) || !p[1]) {
-            seen += static_cast<char>(*p);
-            continue;
-        }
+    // The text up to the end of its pairs: what follows them is the rest of
+    // the work text for the evaluator of texts, and nothing for the
+    // compiled form.
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(st->raw_text) + 3; is_marker(*p) && p[1];
+         p += 2)
         seen += "<" + std::to_string(p[0]) + "," + std::to_string(p[1]) + ">";
-        ++p;
-    }
-    // The blanks a group leaves after its pairs in the work text are not
-    // kept by the compiled form.
-    while (!seen.empty() && seen.back() == ' ') seen.pop_back();
     seen += "]";
     for (int i = 0; i < st->arg_count; ++i) {
         seen += " " + std::to_string(st->kinds[i]) + ":" + st->args[i];
@@ -654,6 +649,38 @@ Statement* op_fail(Interpreter* in, Statement*) {
     return nullptr;
 }
 
+// Evaluates [text] as text, then its compiled form twice (the second run
+// takes the names from the call's sites): each run hands every operation the
+// same statement and gives the same value, failure or end of the run, the
+// last number of a string result included. False when the compiler declines
+// the text.
+bool expect_same_calls(Evaluator& t, const std::string& text) {
+    SCOPED_TRACE(text);
+    Interpreter& in = t.in;
+    in.error_code = ERR_NONE;
+    statement_seen = "none";
+    bool text_stopped = true;
+    Outcome by_text = outcome(t, evaluate_expression(&in, text.c_str(), &text_stopped));
+    std::string text_seen = statement_seen;
+    CompiledExpression* ce = compile_expression(text.c_str());
+    if (!ce) return false;
+    for (int run = 0; run < 2; ++run) {
+        in.error_code = ERR_NONE;
+        statement_seen = "none";
+        bool stopped = !text_stopped;
+        Outcome compiled = outcome(t, evaluate_compiled(&in, ce, &stopped));
+        EXPECT_EQ(statement_seen, text_seen);
+        EXPECT_EQ(stopped, text_stopped);
+        EXPECT_EQ(compiled.error, by_text.error);
+        EXPECT_EQ(compiled.value.has_value, by_text.value.has_value);
+        EXPECT_EQ(compiled.value.is_string, by_text.value.is_string);
+        EXPECT_EQ(compiled.string0, by_text.string0);
+        EXPECT_EQ(compiled.value.number, by_text.value.number);
+    }
+    free_compiled(ce);
+    return true;
+}
+
 // A call whose arguments are lone numbers, strings and names is built into
 // the statement the evaluator of texts builds, text and argument buffers
 // alike, and gives the same value, failure or end of the run, the last
@@ -677,38 +704,53 @@ TEST_F(Evaluator, LoneCallsHandTheOperationWhatTheTextDoes) {
         token(NO_RESULT_FUNCTION_CODE) + "(1)", token(249) + "(1)", token(STOP) + "(1)", token(FAIL) + "(x)",
     };
     for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        in.error_code = ERR_NONE;
-        statement_seen = "none";
-        bool text_stopped = true;
-        Outcome by_text = outcome(*this, evaluate_expression(&in, text.c_str(), &text_stopped));
-        std::string text_seen = statement_seen;
-        CompiledExpression* ce = compile_expression(text.c_str());
-        if (!ce) {
-            // Only the text of more operands than a level holds is left to the evaluator.
-            EXPECT_EQ(text, r + "(" + many + ", 1)");
-            continue;
-        }
-        // Twice: the second run takes the names from the call's sites.
-        for (int run = 0; run < 2; ++run) {
-            in.error_code = ERR_NONE;
-            statement_seen = "none";
-            bool stopped = !text_stopped;
-            Outcome compiled = outcome(*this, evaluate_compiled(&in, ce, &stopped));
-            EXPECT_EQ(statement_seen, text_seen);
-            EXPECT_EQ(stopped, text_stopped);
-            EXPECT_EQ(compiled.error, by_text.error);
-            EXPECT_EQ(compiled.value.has_value, by_text.value.has_value);
-            EXPECT_EQ(compiled.value.is_string, by_text.value.is_string);
-            EXPECT_EQ(compiled.string0, by_text.string0);
-            EXPECT_EQ(compiled.value.number, by_text.value.number);
-        }
-        free_compiled(ce);
+        // Only the text of more operands than a level holds is left to the evaluator.
+        EXPECT_EQ(expect_same_calls(*this, text), text != r + "(" + many + ", 1)") << text;
     }
     // The table reaches the operation with what matters in it.
     in.error_code = ERR_NONE;
     evaluate_expression(&in, (r + "(-x, \"ab\", 2.5)").c_str());
     EXPECT_EQ(statement_seen, std::to_string(RECORD) + " [<6,1><5,2><4,1>] 3:-x=14/-3/ 1:\"ab\"=0/0/ab 5:=3/2.5/");
+}
+
+// A call leading the last level, alone or joined to string literals, after
+// arguments of any form: its value becomes the expression's as the levels
+// and the final step make it, with every failure and limit on the way.
+TEST_F(Evaluator, CallsLeadingTheLastLevelGiveWhatTheTextGives) {
+    constexpr int RECORD = 234, STOP = 235, FAIL = 236;
+    in.handlers[RECORD] = op_record;
+    in.handlers[STOP] = op_stop;
+    in.handlers[FAIL] = op_fail;
+    const std::string r = token(RECORD), sum = token(TEST_FUNCTION_CODE);
+    // 28 numeric temporaries before the call's arguments are committed.
+    std::string g13 = "(" + repeat("(1)", 13, "+") + ")";
+    // 28 string temporaries once the call's argument is committed.
+    std::string s28 = "(" + repeat("(\"x\")", 9, "+") + ")+(" + repeat("(\"x\")", 9, "+") + ")+(" +
+                      repeat("(\"x\")", 6, "+") + ")";
+    const std::string texts[] = {
+        sum + "(" + s28 + ")", sum + "(" + s28 + ") + \"y\"", sum + "(i % 10 + 1, 3)", sum + "(s1, x + 1) + \"!\" + \"\"", sum + "(s1 + s2) + \"x\"",
+        sum + "(x + 1) + \"a\"", "-" + sum + "(x * 2)", "-" + sum + "(s1 + \"\")", sum + "(x + nope) + \"a\"",
+        sum + "(a = b, s1 + s2, 1) + \"z\"", sum + "(" + sum + "(1), 2) + \"a\"", sum + "((x))",
+        r + "(x + 1, -x, arr[i], \"q\" + \"r\")", r + "(x + 1) + \"a\"",
+        token(NO_RESULT_FUNCTION_CODE) + "(x + 1) + \"a\"", token(249) + "(x + 1)",
+        token(STOP) + "(x + 1) + \"a\"", token(FAIL) + "(x * 1)", sum + "(1 / 0) + \"a\"",
+        sum + "(" + g13 + "+" + g13 + ")", sum + "(" + g13 + "+" + g13 + ", \"a\") + \"b\"",
+        sum + "(s1 + \"" + std::string(300, 'y') + "\") + \"" + std::string(600, 'z') + "\"",
+    };
+    for (const std::string& text : texts) EXPECT_TRUE(expect_same_calls(*this, text)) << text;
+    // The table has the failures it means to have.
+    in.error_code = ERR_NONE;
+    evaluate_expression(&in, (sum + "(" + s28 + ")").c_str());
+    EXPECT_EQ(in.error_code, ERR_TOO_MANY_TEMPORARIES);
+    in.error_code = ERR_NONE;
+    evaluate_expression(&in, s28.c_str());
+    EXPECT_EQ(in.error_code, ERR_NONE);
+    in.error_code = ERR_NONE;
+    evaluate_expression(&in, (sum + "(" + g13 + "+" + g13 + ")").c_str());
+    EXPECT_EQ(in.error_code, ERR_TOO_MANY_TEMPORARIES);
+    in.error_code = ERR_NONE;
+    evaluate_expression(&in, (sum + "(x + 1) + \"a\"").c_str());
+    EXPECT_EQ(in.error_code, ERR_MALFORMED);
 }
 
 // The sites of a call's arguments follow the names: a record removed, made
