@@ -29,6 +29,24 @@ void set_argument_text(char* buffer, const char* text, uint32_t length) {
 
 }  // namespace
 
+int32_t set_string_argument(char* buffer, const char* text, uint32_t length) {
+    if (length > static_cast<uint32_t>(ARG_TEXT_MAX - 2)) length = ARG_TEXT_MAX - 2;
+    buffer[0] = '"';
+    std::memcpy(buffer + 1, text, length);
+    buffer[length + 1] = '"';
+    buffer[length + 2] = 0;
+    return ARG_STRING;
+}
+
+int32_t set_name_argument(char* buffer, const char* text, uint32_t length, bool negated) {
+    uint32_t minus = negated ? 1 : 0;
+    if (length + minus > static_cast<uint32_t>(ARG_TEXT_MAX)) length = ARG_TEXT_MAX - minus;
+    buffer[0] = '-';
+    std::memcpy(buffer + minus, text, length);
+    buffer[length + minus] = 0;
+    return buffer[0] == '-' ? ARG_EXPRESSION : ARG_NAME;
+}
+
 int build_call(Interpreter* in, const char* token, const char* markers,
                const ExpressionTemporaries* temps, Statement* st) {
     use_own_arguments(st);
@@ -76,16 +94,9 @@ int build_call(Interpreter* in, const char* token, const char* markers,
             st->values[arg] = temps->numbers[n - 1];
             st->kinds[arg] = ARG_VALUE;
         } else if (m[0] == MARKER_STRING) {
-            uint32_t length = temps->lengths[n - 1];
-            if (length > static_cast<uint32_t>(ARG_TEXT_MAX - 2)) length = ARG_TEXT_MAX - 2;
-            buffer[0] = '"';
-            std::memcpy(buffer + 1, temps->strings[n - 1], length);
-            buffer[length + 1] = '"';
-            buffer[length + 2] = 0;
-            st->kinds[arg] = ARG_STRING;
+            st->kinds[arg] = set_string_argument(buffer, temps->strings[n - 1], temps->lengths[n - 1]);
         } else {
-            set_argument_text(buffer, temps->strings[n - 1], temps->lengths[n - 1]);
-            st->kinds[arg] = buffer[0] == '-' ? ARG_EXPRESSION : ARG_NAME;
+            st->kinds[arg] = set_name_argument(buffer, temps->strings[n - 1], temps->lengths[n - 1], false);
         }
         ++arg;
     }

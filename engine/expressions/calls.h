@@ -22,6 +22,17 @@ struct ExpressionTemporaries;
 int build_call(Interpreter* in, const char* token, const char* markers,
                const ExpressionTemporaries* temps, Statement* st);
 
+// Writes [length] bytes of [text] into the argument buffer [buffer] as the
+// argument a string temporary becomes: in double quotes, cut to 253
+// characters. Returns its kind, ARG_STRING.
+int32_t set_string_argument(char* buffer, const char* text, uint32_t length);
+
+// Writes the name [text] of [length] bytes into [buffer] as the argument a
+// name passed on by name becomes, after a minus sign when [negated], cut to
+// 255 characters. Returns its kind: ARG_EXPRESSION when it starts with a
+// minus sign, else ARG_NAME.
+int32_t set_name_argument(char* buffer, const char* text, uint32_t length, bool negated);
+
 // Runs [text], a name that is no variable, as a line of its own (a call
 // without arguments) and returns the system variable that holds its result.
 // A text that does not decode is an unknown name (ErrorCode 10); so is a

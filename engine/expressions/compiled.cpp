@@ -743,24 +743,12 @@ ResultValue run_single_call(Interpreter* in, const CompiledExpression* ce, bool*
             *q++ = static_cast<char>(MARKER_NUMBER);
             *q++ = static_cast<char>(++numbers);
         } else if (co.kind == C_STRING) {
-            uint32_t length = co.length;
-            if (length > static_cast<uint32_t>(ARG_TEXT_MAX - 2)) length = ARG_TEXT_MAX - 2;
-            buffer[0] = '"';
-            std::memcpy(buffer + 1, from, length);
-            buffer[length + 1] = '"';
-            buffer[length + 2] = 0;
-            st->kinds[k] = ARG_STRING;
+            st->kinds[k] = set_string_argument(buffer, from, co.length);
             *q++ = static_cast<char>(MARKER_STRING);
             *q++ = static_cast<char>(++strings);
         } else {
             // A name passed on by name, negated as an expression.
-            uint32_t minus = co.negated ? 1 : 0;
-            uint32_t length = co.length + minus;
-            if (length > static_cast<uint32_t>(ARG_TEXT_MAX)) length = ARG_TEXT_MAX;
-            buffer[0] = '-';
-            std::memcpy(buffer + minus, from, length - minus);
-            buffer[length] = 0;
-            st->kinds[k] = minus ? ARG_EXPRESSION : ARG_NAME;
+            st->kinds[k] = set_name_argument(buffer, from, co.length, co.negated);
             *q++ = static_cast<char>(MARKER_NAME);
             *q++ = static_cast<char>(++strings);
         }
