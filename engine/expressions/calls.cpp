@@ -29,24 +29,6 @@ void set_argument_text(char* buffer, const char* text, uint32_t length) {
 
 }  // namespace
 
-int32_t set_string_argument(char* buffer, const char* text, uint32_t length) {
-    if (length > static_cast<uint32_t>(ARG_TEXT_MAX - 2)) length = ARG_TEXT_MAX - 2;
-    buffer[0] = '"';
-    std::memcpy(buffer + 1, text, length);
-    buffer[length + 1] = '"';
-    buffer[length + 2] = 0;
-    return ARG_STRING;
-}
-
-int32_t set_name_argument(char* buffer, const char* text, uint32_t length, bool negated) {
-    uint32_t minus = negated ? 1 : 0;
-    if (length + minus > static_cast<uint32_t>(ARG_TEXT_MAX)) length = ARG_TEXT_MAX - minus;
-    buffer[0] = '-';
-    std::memcpy(buffer + minus, text, length);
-    buffer[length + minus] = 0;
-    return buffer[0] == '-' ? ARG_EXPRESSION : ARG_NAME;
-}
-
 int build_call(Interpreter* in, const char* token, const char* markers,
                const ExpressionTemporaries* temps, Statement* st) {
     use_own_arguments(st);
