@@ -340,9 +340,9 @@ bool is_single_call(const CompiledLevel* levels, int count) {
     const CompiledLevel& outer = levels[1];
     if (outer.operand_count != 1 || outer.operator_count != 0) return false;
     const CompiledOperand& call = outer.operands[0];
-    if (call.kind != C_CALL || call.sites == NO_SITES || call.pair_count != 1 + (levels[0].operand_count ? levels[0].operator_count : 0))
-        return false;
     const CompiledLevel& args = levels[0];
+    int results = args.operand_count ? args.operator_count + 1 : 1;  // an empty group leaves one pair
+    if (call.kind != C_CALL || call.sites == NO_SITES || call.pair_count != results) return false;
     if (args.operand_count && args.operator_count != args.operand_count - 1) return false;
     for (int k = 0; k < args.operator_count; ++k)
         if (args.operators[k] != OP_COMMA) return false;
@@ -720,7 +720,7 @@ ResultValue run_single_call(Interpreter* in, const CompiledExpression* ce, bool*
     const CompiledOperand& call = ce->levels[1].operands[0];
     use_own_arguments(st);
     st->result_type = NO_RESULT;
-    char text[CALL_TOKEN_MAX + 2 * CALL_PAIRS_MAX + 1];
+    char text[CALL_TEXT_SIZE];
     std::memcpy(text, ce->texts + call.text, call.length);
     char* q = text + call.length;
     st->code = token_code(reinterpret_cast<const unsigned char*>(text));

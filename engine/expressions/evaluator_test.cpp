@@ -728,7 +728,8 @@ TEST_F(Evaluator, CallsLeadingTheLastLevelGiveWhatTheTextGives) {
     std::string s28 = "(" + repeat("(\"x\")", 9, "+") + ")+(" + repeat("(\"x\")", 9, "+") + ")+(" +
                       repeat("(\"x\")", 6, "+") + ")";
     const std::string texts[] = {
-        sum + "(" + s28 + ")", sum + "(" + s28 + ") + \"y\"", sum + "(i % 10 + 1, 3)", sum + "(s1, x + 1) + \"!\" + \"\"", sum + "(s1 + s2) + \"x\"",
+        sum + "(" + s28 + ")", sum + "(" + s28 + ") + \"y\"", sum + "(i % 10 + 1, 3)",
+        sum + "(s1, x + 1) + \"!\" + \"\"", sum + "(s1 + s2) + \"x\"",
         sum + "(x + 1) + \"a\"", "-" + sum + "(x * 2)", "-" + sum + "(s1 + \"\")", sum + "(x + nope) + \"a\"",
         sum + "(a = b, s1 + s2, 1) + \"z\"", sum + "(" + sum + "(1), 2) + \"a\"", sum + "((x))",
         r + "(x + 1, -x, arr[i], \"q\" + \"r\")", r + "(x + 1) + \"a\"",
