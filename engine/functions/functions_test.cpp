@@ -8,6 +8,7 @@
 #include "core/interpreter.h"
 #include "core/statement_codes.h"
 #include "expressions/compiled.h"
+#include "expressions/evaluator.h"
 #include "expressions/conversions.h"
 #include "functions/conversions.h"
 #include "functions/function_args.h"
@@ -168,6 +169,48 @@ TEST_F(FunctionTest, MathArgumentsReadAsFetched) {
             }
         }
         free_compiled(ce);
+    }
+}
+
+// An integer argument that an expression passes as a value reads as the
+// same number written as a literal: truncated toward zero, then its low 32
+// bits, its range errors alike.
+TEST_F(FunctionTest, IntegerArgumentsPassedAsValuesReadAsLiterals) {
+    struct Case {
+        int code;
+        const char* args;
+        const char* result;  // null: fails with [error]
+        uint8_t error;
+    } cases[] = {
+        {CODE_MID, "\"abcdef\", 2.9, 1.5", "b", 0},
+        {CODE_MID, "\"abcdef\", 4294967298, 2", "bc", 0},
+        {CODE_MID, "\"abcdef\", -4294967295, 2", "ab", 0},
+        {CODE_MID, "\"abcdef\", 5", "ef", 0},
+        {CODE_MID, "\"abcdef\", 0, 2", nullptr, ERR_OUT_OF_RANGE},
+        {CODE_MID, "\"abcdef\", 2, -1", nullptr, ERR_OUT_OF_RANGE},
+        {CODE_MID, "\"abcdef\", 2147483649.5, 2", nullptr, ERR_OUT_OF_RANGE},
+        {CODE_LEFT, "\"abcdef\", 2147483648", nullptr, ERR_OUT_OF_RANGE},
+        {CODE_RIGHT, "\"abcdef\", 4294967297", "f", 0},
+        {CODE_CHAR_FROM_CODE, "321", "A", 0},
+        {CODE_CHAR_FROM_CODE, "65.9", "A", 0},
+        {CODE_SPACES, "3", "   ", 0},
+        {CODE_MID, "\"abcdef\", \"2\", 1", nullptr, ERR_NUMBER_REQUIRED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        call(c.code, c.args);
+        EXPECT_EQ(in.error_code, c.error) << "as a line";
+        if (c.result) {
+            EXPECT_EQ(text(), c.result) << "as a line";
+        }
+        std::string expression = token(c.code) + "(" + c.args + ")";
+        in.error_code = ERR_NONE;
+        ResultValue v = evaluate_expression(&in, expression.c_str());
+        EXPECT_EQ(in.error_code, c.error) << "in an expression";
+        EXPECT_EQ(v.has_value, c.result != nullptr);
+        if (c.result) {
+            EXPECT_EQ(text(), c.result) << "in an expression";
+        }
     }
 }
 
