@@ -528,6 +528,7 @@ bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResul
 ResultValue hand_over(Interpreter* in, const CompiledExpression* ce, int k, Variable* v, const double* numbers,
                       bool* stopped) {
     Evaluation ev(in);
+    ev.outermost = true;  // an arithmetic form is one level
     const CompiledLevel& cl = ce->levels[0];
     Level& lv = ev.level;
     lv.operand_count = cl.operand_count;
