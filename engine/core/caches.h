@@ -274,6 +274,17 @@ struct LookupTable {
 //   an expression (the site's text never changes, so neither does the
 //   index's), evaluated through the lookup service evaluate_at.
 
+// - Call sites (expressions/compiled.cpp): a compiled expression keeps, per
+//   call of a function token in it, STATEMENT_ARGS ArgSlots that become the
+//   slots of the call's statement each time it is built. The call's text is
+//   the same on every run, and so is what each argument is (a name passed on
+//   by name, a negated name as an expression), so its names keep sites and
+//   its expression arguments compiled forms exactly as a kept line's do,
+//   under the same generation rule. They live in the compiled form's block,
+//   released with it; with the caches off the statement has no slots.
+//   Calls of routines keep none: their target is found through the
+//   TargetCache (find_routine), since every call moves the generation.
+
 // - ChainIndex (values/symbols.cpp): the names of the current scope's chain
 //   (the one a new variable joins) in a hash table, and its last record, so
 //   that a creation neither walks the chain for a duplicate nor for its end.

@@ -125,6 +125,54 @@ TEST_F(Fetch, StringsFromLiteralsVariablesExpressionsAndBlocks) {
     EXPECT_EQ(v.length, 4u);
 }
 
+// A string's length ends at its first zero byte within its view and within
+// its storage, wherever an index left its data: a single string and one of
+// an array alike, up to the last byte of the storage and no further (the
+// storage is moved into a buffer whose bytes after it are no zero bytes).
+TEST_F(Fetch, StringLengthStaysWithinViewAndStorage) {
+    Variable* one = make("one", TYPE_STRING);
+    Variable* rows = create_variable(&in, "rows[3]", TYPE_STRING, 1, nullptr);
+    ASSERT_NE(rows, nullptr);
+    for (Variable* v : {one, rows}) {
+        SCOPED_TRACE(v->name);
+        unsigned char* own_base = v->base;
+        unsigned char* own_data = v->data;
+        int32_t own_view = v->view;
+        const int32_t capacity = v->stride == 1 ? v->dims[0] : v->stride;
+        const size_t bytes = static_cast<size_t>(storage_end(v) - v->base);
+        ASSERT_GT(capacity, 8);
+        std::string buffer(bytes + 64, 'x');
+        unsigned char* base = reinterpret_cast<unsigned char*>(buffer.data());
+        unsigned char* end = base + bytes;
+        v->base = base;
+        struct Case {
+            unsigned char* data;
+            int32_t view;
+            uint32_t length;
+        } cases[] = {
+            {base, capacity, static_cast<uint32_t>(capacity)},  // no zero byte: the whole view
+            {base, 5, 5},
+            {base + 3, capacity - 3, static_cast<uint32_t>(capacity - 3)},
+            {base, 0, 0},
+            {base, -1, 0},
+            {end - 4, 100, 4},  // the view reaches past the storage
+            {end, 100, 0},
+        };
+        for (const Case& c : cases) {
+            v->data = c.data;
+            v->view = c.view;
+            EXPECT_EQ(string_length(v), c.length) << (c.data - base) << " " << c.view;
+        }
+        base[2] = 0;
+        v->data = base;
+        v->view = capacity;
+        EXPECT_EQ(string_length(v), 2u);
+        v->base = own_base;
+        v->data = own_data;
+        v->view = own_view;
+    }
+}
+
 TEST_F(Fetch, ModesAndFailures) {
     struct Case {
         const char* text;

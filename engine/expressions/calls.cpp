@@ -45,6 +45,8 @@ int build_call(Interpreter* in, const char* token, const char* markers,
         uint32_t length = static_cast<uint32_t>(markers - token);
         while (length && is_blank(token[length - 1])) --length;
         set_argument_text(st->args[0], token, length);
+        // The target table knows a routine called before; any other name
+        // is looked up in full, for the ErrorCode its lookup sets.
         Variable* routine = known_routine(in, st->args[0]);
         if (!routine) routine = resolve_name(in, st->args[0], nullptr, false);
         if (!routine || routine->type != TYPE_LABEL_0) {
@@ -74,16 +76,9 @@ int build_call(Interpreter* in, const char* token, const char* markers,
             st->values[arg] = temps->numbers[n - 1];
             st->kinds[arg] = ARG_VALUE;
         } else if (m[0] == MARKER_STRING) {
-            uint32_t length = temps->lengths[n - 1];
-            if (length > static_cast<uint32_t>(ARG_TEXT_MAX - 2)) length = ARG_TEXT_MAX - 2;
-            buffer[0] = '"';
-            std::memcpy(buffer + 1, temps->strings[n - 1], length);
-            buffer[length + 1] = '"';
-            buffer[length + 2] = 0;
-            st->kinds[arg] = ARG_STRING;
+            st->kinds[arg] = set_string_argument(buffer, temps->strings[n - 1], temps->lengths[n - 1]);
         } else {
-            set_argument_text(buffer, temps->strings[n - 1], temps->lengths[n - 1]);
-            st->kinds[arg] = buffer[0] == '-' ? ARG_EXPRESSION : ARG_NAME;
+            st->kinds[arg] = set_name_argument(buffer, temps->strings[n - 1], temps->lengths[n - 1], false);
         }
         ++arg;
     }

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#include "core/statement.h"
 
 struct Interpreter;
 struct Statement;
@@ -21,6 +24,31 @@ struct ExpressionTemporaries;
 // when the name is not a routine, or as set by the lookup).
 int build_call(Interpreter* in, const char* token, const char* markers,
                const ExpressionTemporaries* temps, Statement* st);
+
+// Writes [length] bytes of [text] into the argument buffer [buffer] as the
+// argument a string temporary becomes: in double quotes, cut to 253
+// characters. Returns its kind, ARG_STRING.
+inline int32_t set_string_argument(char* buffer, const char* text, uint32_t length) {
+    if (length > static_cast<uint32_t>(ARG_TEXT_MAX - 2)) length = ARG_TEXT_MAX - 2;
+    buffer[0] = '"';
+    std::memcpy(buffer + 1, text, length);
+    buffer[length + 1] = '"';
+    buffer[length + 2] = 0;
+    return ARG_STRING;
+}
+
+// Writes the name [text] of [length] bytes into [buffer] as the argument a
+// name passed on by name becomes, after a minus sign when [negated], cut to
+// 255 characters. Returns its kind: ARG_EXPRESSION when it starts with a
+// minus sign, else ARG_NAME.
+inline int32_t set_name_argument(char* buffer, const char* text, uint32_t length, bool negated) {
+    uint32_t minus = negated ? 1 : 0;
+    if (length + minus > static_cast<uint32_t>(ARG_TEXT_MAX)) length = ARG_TEXT_MAX - minus;
+    buffer[0] = '-';
+    std::memcpy(buffer + minus, text, length);
+    buffer[length + minus] = 0;
+    return buffer[0] == '-' ? ARG_EXPRESSION : ARG_NAME;
+}
 
 // Runs [text], a name that is no variable, as a line of its own (a call
 // without arguments) and returns the system variable that holds its result.

@@ -56,7 +56,10 @@ struct CompiledOperand {
     uint32_t length;  // bytes of it
     double number;
     ArgSlot site;     // C_NAME: where its lookup is kept
+    uint32_t sites;   // C_CALL of a function token: its first argument site, or NO_SITES
 };
+
+constexpr uint32_t NO_SITES = 0xFFFFFFFF;
 
 // What one marker pair stands for: result [slot] of level [level], or the
 // pair of an empty group.
@@ -90,6 +93,12 @@ struct CompiledExpression {
     CompiledLevel* levels;
     PairRef* pairs;
     char* texts;
+    // The argument sites of its function calls, STATEMENT_ARGS per call:
+    // what the call's statement keeps as its slots, so that its names and
+    // expressions are found and compiled once, as a kept line's are.
+    ArgSlot* sites;
+    bool single_call;          // one function call of lone numbers, strings and names (is_single_call)
+    bool call_led;             // the last level is a call joined to literals (is_call_led)
 };
 
 namespace {
@@ -104,6 +113,7 @@ struct Compiler {
     CompiledLevel levels[COMPILED_LEVELS];
     PairRef pairs[EXPRESSION_TEXT_SIZE / 2];
     uint32_t pair_count;
+    uint32_t site_count;
     char texts[3 * EXPRESSION_TEXT_SIZE + 2 * LEVEL_OPERANDS * COMPILED_LEVELS];
     uint32_t text_used;
 
@@ -151,6 +161,11 @@ char* compile_name(Compiler& c, char* p, CompiledOperand& op) {
             if (c.ref_slot[at] != EMPTY_GROUP) ++arguments;
         }
         if (arguments > STATEMENT_ARGS) return nullptr;
+        op.sites = NO_SITES;
+        if (token) {
+            op.sites = c.site_count;
+            c.site_count += STATEMENT_ARGS;
+        }
         return c.keep(start, length, &op.text) ? (op.length = length, p) : nullptr;
     }
     uint32_t length = static_cast<uint32_t>(p - start);
@@ -312,12 +327,47 @@ void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
     }
 }
 
+// Two levels: the call of a function token alone, and its arguments, each a
+// number, a string or a name standing alone between commas. Evaluating such
+// an argument level passes its operands on as they are and runs nothing, so
+// the call's statement can be built from the compiled operands directly.
+bool is_single_call(const CompiledLevel* levels, int count) {
+    if (count != 2) return false;
+    const CompiledLevel& outer = levels[1];
+    if (outer.operand_count != 1 || outer.operator_count != 0) return false;
+    const CompiledOperand& call = outer.operands[0];
+    const CompiledLevel& args = levels[0];
+    int results = args.operand_count ? args.operator_count + 1 : 1;  // an empty group leaves one pair
+    if (call.kind != C_CALL || call.sites == NO_SITES || call.pair_count != results) return false;
+    if (args.operand_count && args.operator_count != args.operand_count - 1) return false;
+    for (int k = 0; k < args.operator_count; ++k)
+        if (args.operators[k] != OP_COMMA) return false;
+    for (int k = 0; k < args.operand_count; ++k) {
+        uint8_t kind = args.operands[k].kind;
+        if (kind != C_NUMBER && kind != C_STRING && kind != C_NAME) return false;
+    }
+    return true;
+}
+
+// A level of the call of a function token alone or followed by string
+// literals joined to it by +: MID(s, i % 10 + 1, 3) + "x".
+bool is_call_led(const CompiledLevel& lv) {
+    if (!lv.operand_count || lv.operands[0].kind != C_CALL || lv.operands[0].sites == NO_SITES) return false;
+    if (lv.operator_count != lv.operand_count - 1) return false;
+    for (int k = 0; k < lv.operator_count; ++k)
+        if (lv.operators[k] != OP_ADD) return false;
+    for (int k = 1; k < lv.operand_count; ++k)
+        if (lv.operands[k].kind != C_STRING) return false;
+    return true;
+}
+
 CompiledExpression* compile(Compiler& c, const char* text) {
     size_t length = std::strlen(text);
     if (length >= sizeof c.work) return nullptr;
     std::memcpy(c.work, text, length + 1);
     for (size_t i = 0; i < length; ++i) c.ref_level[i] = -1;
     c.pair_count = 0;
+    c.site_count = 0;
     c.text_used = 0;
     uint32_t source = 0;
     if (!c.keep(text, static_cast<uint32_t>(length), &source)) return nullptr;
@@ -336,7 +386,9 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     size_t levels_at = (sizeof(CompiledExpression) + alignof(CompiledLevel) - 1) / alignof(CompiledLevel) *
                        alignof(CompiledLevel);
     size_t pairs_at = levels_at + sizeof(CompiledLevel) * count;
-    size_t texts_at = pairs_at + sizeof(PairRef) * c.pair_count;
+    size_t sites_at = (pairs_at + sizeof(PairRef) * c.pair_count + alignof(ArgSlot) - 1) / alignof(ArgSlot) *
+                      alignof(ArgSlot);
+    size_t texts_at = sites_at + sizeof(ArgSlot) * c.site_count;
     char* block = static_cast<char*>(std::malloc(texts_at + c.text_used));
     if (!block) return nullptr;
     CompiledExpression* ce = reinterpret_cast<CompiledExpression*>(block);
@@ -350,6 +402,10 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     ce->levels = reinterpret_cast<CompiledLevel*>(block + levels_at);
     ce->pairs = reinterpret_cast<PairRef*>(block + pairs_at);
     ce->texts = block + texts_at;
+    ce->sites = reinterpret_cast<ArgSlot*>(block + sites_at);
+    ce->single_call = is_single_call(c.levels, count);
+    ce->call_led = count > 1 && is_call_led(c.levels[count - 1]);
+    std::memset(ce->sites, 0, sizeof(ArgSlot) * c.site_count);
     std::memcpy(ce->levels, c.levels, sizeof(CompiledLevel) * count);
     std::memcpy(ce->pairs, c.pairs, sizeof(PairRef) * c.pair_count);
     std::memcpy(ce->texts, c.texts, c.text_used);
@@ -373,6 +429,34 @@ void pair_of(const LevelResults& r, PairRef ref, unsigned char* marker, unsigned
     }
     *marker = r.marker[ref.level][ref.slot];
     *index = r.index[ref.level][ref.slot];
+}
+
+constexpr size_t CALL_TEXT_SIZE = CALL_TOKEN_MAX + 2 * CALL_PAIRS_MAX + 1;
+
+// The statement of the call [co], built by build_call from the token
+// followed by its pairs as they stand now (what it reads in the evaluator's
+// work text), which is written into [call]; null with the evaluation failed.
+Statement* build_compiled_call(Evaluation& ev, const CompiledExpression* ce, const LevelResults& r,
+                               const CompiledOperand& co, char* call) {
+    std::memcpy(call, ce->texts + co.text, co.length);
+    char* q = call + co.length;
+    for (int i = 0; i < co.pair_count; ++i) {
+        unsigned char marker, n;
+        pair_of(r, ce->pairs[co.first_pair + i], &marker, &n);
+        *q++ = static_cast<char>(marker);
+        *q++ = static_cast<char>(n);
+    }
+    *q = 0;
+    Statement* st = call_statement(ev);
+    if (!st) return nullptr;
+    if (!build_call(ev.in, call, call + co.length, &ev.temps, st)) {
+        ev.fail_passed_on();
+        return nullptr;
+    }
+    // The call's text is the same on every run, so is what each of its
+    // arguments names: its sites keep it as a kept line's do.
+    if (co.sites != NO_SITES && ev.in->caches) st->slots = ce->sites + co.sites;
+    return st;
 }
 
 // Makes the compiled operand [co] the operand [op], running what reading it
@@ -427,22 +511,9 @@ bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResul
             return true;
         }
         case C_CALL: {
-            // The token followed by its pairs as they stand now: what
-            // build_call reads in the evaluator's work text.
-            char call[CALL_TOKEN_MAX + 2 * CALL_PAIRS_MAX + 1];
-            std::memcpy(call, text, co.length);
-            char* q = call + co.length;
-            for (int i = 0; i < co.pair_count; ++i) {
-                unsigned char marker, n;
-                pair_of(r, ce->pairs[co.first_pair + i], &marker, &n);
-                *q++ = static_cast<char>(marker);
-                *q++ = static_cast<char>(n);
-            }
-            *q = 0;
-            Statement* st = call_statement(ev);
-            if (!st) return false;
-            if (!build_call(ev.in, call, call + co.length, &ev.temps, st)) return ev.fail_passed_on();
-            return run_call(ev, st, op);
+            char call[CALL_TEXT_SIZE];
+            Statement* st = build_compiled_call(ev, ce, r, co, call);
+            return st && run_call(ev, st, op);
         }
         default: return ev.fail(ERR_MALFORMED);
     }
@@ -454,6 +525,7 @@ bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResul
 ResultValue hand_over(Interpreter* in, const CompiledExpression* ce, int k, Variable* v, const double* numbers,
                       bool* stopped) {
     Evaluation ev(in);
+    ev.outermost = true;  // an arithmetic form is one level
     const CompiledLevel& cl = ce->levels[0];
     Level& lv = ev.level;
     lv.operand_count = cl.operand_count;
@@ -518,22 +590,71 @@ ResultValue run_arithmetic(Interpreter* in, const CompiledExpression* ce, bool* 
     return ResultValue{true, false, value};
 }
 
+// The last level when it is led by a call of a function token followed by
+// nothing but string literals joined to it (is_call_led), as evaluate_level
+// and finish take it: the call's value is not copied into an operand and a
+// temporary before it becomes the expression's value.
+double run_call_led(Evaluation& ev, const CompiledExpression* ce, const LevelResults& r, bool* stopped) {
+    const CompiledLevel& cl = ce->levels[ce->level_count - 1];
+    const CompiledOperand& co = cl.operands[0];
+    Interpreter* in = ev.in;
+    char call[CALL_TEXT_SIZE];
+    Statement* st = build_compiled_call(ev, ce, r, co, call);
+    Statement* done = nullptr;
+    if (st) {
+        RecordHold hold(in);
+        done = dispatch(in, st);
+    }
+    if (st && in->error_code) {
+        ev.failed = true;
+    } else if (st && !done) {
+        ev.stopped = true;
+        ev.failed = true;
+    }
+    ResultValue value{false, false, 0};
+    if (!ev.failed) {
+        value = pick_up_result(in, st->result_type);
+        if (!value.has_value) ev.fail(ERR_MALFORMED);
+    }
+    if (!ev.failed && !value.is_string) {
+        // A number: alone it is the value; a string joined to it fails.
+        if (cl.operand_count > 1) ev.fail(ERR_MALFORMED);
+        else commit_number(ev, co.negated ? -value.number : value.number);
+    } else if (!ev.failed) {
+        Variable* s = in->system_string0;
+        SlotText& slot = ev.slot;
+        bool ok = slot.assign(reinterpret_cast<const char*>(s->data), string_length(s));
+        for (int k = 1; ok && k < cl.operand_count; ++k)
+            ok = slot.append(ce->texts + cl.operands[k].text, cl.operands[k].length);
+        if (!ok) ev.out_of_memory();
+        else if (ev.temps.string_count == STRING_TEMPORARIES) ev.fail(ERR_TOO_MANY_TEMPORARIES);
+        else set_string0(in, slot.text, slot.length);
+        ev.is_string = !ev.failed;
+    }
+    if (stopped) *stopped = ev.stopped;
+    return ev.failed ? 0 : ev.last_number;
+}
+
 double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
     LevelResults r;
     uint32_t last = ce->level_count - 1;
     for (uint32_t l = 0;; ++l) {
+        if (l == last && ce->call_led) return run_call_led(ev, ce, r, stopped);
         const CompiledLevel& cl = ce->levels[l];
         Level& lv = ev.level;
         lv.operand_count = 0;
         lv.operator_count = cl.operator_count;
         lv.close = nullptr;
         std::memcpy(lv.operators, cl.operators, cl.operator_count);
+        ev.outermost = l == last;
         bool ok = true;
         for (int k = 0; ok && k < cl.operand_count; ++k) {
-            Operand op{};
+            // Made in place: the level holds it once it is taken.
+            Operand& op = lv.operands[k];
+            op = Operand{};
             op.negated = cl.operands[k].negated;
             ok = take_operand(ev, ce, r, cl.operands[k], op);
-            if (ok) lv.operands[lv.operand_count++] = op;
+            if (ok) lv.operand_count = k + 1;
         }
         if (!ok || !evaluate_level(ev)) {
             if (stopped) *stopped = ev.stopped;
@@ -545,6 +666,99 @@ double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
         ev.level_pool.reset();
     }
     return finish(ev, stopped);
+}
+
+// A single call (is_single_call) as run() evaluates it: the statement built
+// as build_call builds it from the temporaries the argument level would
+// leave, its text included, run at the next depth of the pool, and its value
+// picked up as the outer level and finish pick it up.
+ResultValue run_single_call(Interpreter* in, const CompiledExpression* ce, bool* stopped) {
+    const ResultValue failed{false, false, 0};
+    StatementPool* pool = &in->expression_calls;
+    uint8_t earlier = in->error_code;
+    Statement* st = pool_statement(in, pool);
+    in->error_code = earlier;
+    if (!st) {
+        // The general way, which has another way to a statement.
+        Evaluation ev(in);
+        double number = run(ev, ce, stopped);
+        return ResultValue{!ev.failed, ev.is_string, number};
+    }
+    struct Depth {
+        StatementPool* pool;
+        ~Depth() { --pool->depth; }
+    } depth{pool};
+    ++pool->depth;
+
+    const CompiledLevel& args = ce->levels[0];
+    const CompiledOperand& call = ce->levels[1].operands[0];
+    use_own_arguments(st);
+    st->result_type = NO_RESULT;
+    char text[CALL_TEXT_SIZE];
+    std::memcpy(text, ce->texts + call.text, call.length);
+    char* q = text + call.length;
+    st->code = token_code(reinterpret_cast<const unsigned char*>(text));
+    if (!args.operand_count) {
+        *q++ = static_cast<char>(MARKER_EMPTY);
+        *q++ = 1;
+    }
+    unsigned char numbers = 0;
+    unsigned char strings = 0;
+    double last_number = 0;
+    for (int k = 0; k < args.operand_count; ++k) {
+        const CompiledOperand& co = args.operands[k];
+        char* buffer = st->args[k];
+        const char* from = ce->texts + co.text;
+        if (co.kind == C_NUMBER) {
+            buffer[0] = 0;
+            last_number = co.negated ? -co.number : co.number;
+            st->values[k] = last_number;
+            st->kinds[k] = ARG_VALUE;
+            *q++ = static_cast<char>(MARKER_NUMBER);
+            *q++ = static_cast<char>(++numbers);
+        } else if (co.kind == C_STRING) {
+            st->kinds[k] = set_string_argument(buffer, from, co.length);
+            *q++ = static_cast<char>(MARKER_STRING);
+            *q++ = static_cast<char>(++strings);
+        } else {
+            // A name passed on by name, negated as an expression.
+            st->kinds[k] = set_name_argument(buffer, from, co.length, co.negated);
+            *q++ = static_cast<char>(MARKER_NAME);
+            *q++ = static_cast<char>(++strings);
+        }
+    }
+    *q = 0;
+    st->raw_text = text;
+    st->arg_count = static_cast<uint16_t>(args.operand_count);
+    if (in->caches) st->slots = ce->sites + call.sites;
+
+    Statement* done;
+    {
+        RecordHold hold(in);
+        done = dispatch(in, st);
+    }
+    if (in->error_code) return failed;
+    if (!done) {
+        if (stopped) *stopped = true;
+        return failed;
+    }
+    ResultValue value = pick_up_result(in, st->result_type);
+    if (!value.has_value) {
+        in->error_code = ERR_MALFORMED;
+        return failed;
+    }
+    if (value.is_string) {
+        // The text stays where the call left it, viewed whole again.
+        Variable* s = in->system_string0;
+        const unsigned char* result = s->data;
+        uint32_t length = string_length(s);
+        if (s->base) {
+            view_whole(s);
+            store_text(s->base, s->view, reinterpret_cast<const char*>(result), length);
+        }
+        return ResultValue{true, true, last_number};
+    }
+    return ResultValue{true, false, call.negated ? -value.number : value.number};
 }
 
 }  // namespace
@@ -564,6 +778,7 @@ void free_compiled(CompiledExpression* ce) {
 ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, bool* stopped) {
     if (stopped) *stopped = false;
     if (ce->arithmetic) return run_arithmetic(in, ce, stopped);
+    if (ce->single_call) return run_single_call(in, ce, stopped);
     Evaluation ev(in);
     double number = run(ev, ce, stopped);
     return ResultValue{!ev.failed, ev.is_string, number};

@@ -89,6 +89,7 @@ struct Evaluation {
     bool failed = false;
     bool stopped = false;
     bool is_string = false;  // the value is a string, its text in SYSTEM_STRING0
+    bool outermost = false;  // the level being evaluated is the last
     double last_number = 0;
     Statement* call_statement = nullptr;  // reused by the calls of this evaluation, one after another
     bool pooled = false;                  // [call_statement] is the interpreter's, at this depth
@@ -146,6 +147,9 @@ bool commit_number(Evaluation& ev, double value);
 // signed byte, the numeric types by value, anything else but a STRING its
 // first 32-bit word unsigned. False for a STRING.
 bool variable_number(const Variable* v, double* number);
+
+// Copies [length] bytes of [text] into SYSTEM_STRING0, cut to its capacity.
+void set_string0(Interpreter* in, const char* text, uint32_t length);
 
 // [a] [code] [b]; on failure 0 with [error] set to its ErrorCode.
 double apply_operator(uint8_t code, double a, double b, uint8_t* error);

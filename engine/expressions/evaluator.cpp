@@ -517,6 +517,13 @@ double apply_operator(uint8_t code, double a, double b, uint8_t* error) {
             if (b == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
             return a / b;
         case OP_MOD: {
+            // Whole 32-bit operands, the common case, without a 64-bit division.
+            if (a > -2147483649.0 && a < 2147483648.0 && b > -2147483649.0 && b < 2147483648.0) {
+                int32_t small = static_cast<int32_t>(b);
+                if (small == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
+                if (small == -1) return 0;
+                return static_cast<double>(static_cast<int32_t>(a) % small);
+            }
             int64_t divisor = truncate_to_int64(b);
             if (divisor == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
             if (divisor == -1) return 0;  // INT64_MIN % -1 traps
@@ -584,7 +591,17 @@ bool string_chain(Evaluation& ev, int& k) {
             is_string = false;
         }
     }
-    return is_string ? commit_text(ev, MARKER_STRING, slot.text, slot.length, false) : commit_number(ev, number);
+    if (!is_string) return commit_number(ev, number);
+    if (ev.outermost && k >= lv.operator_count && lv.result_count == 0) {
+        // The whole value: its text stays in the slot for finish, and counts
+        // as the temporary it would have been.
+        if (ev.temps.string_count == STRING_TEMPORARIES) return ev.fail(ERR_TOO_MANY_TEMPORARIES);
+        lv.result_marker[0] = MARKER_STRING;
+        lv.result_index[0] = 0;
+        lv.result_count = 1;
+        return true;
+    }
+    return commit_text(ev, MARKER_STRING, slot.text, slot.length, false);
 }
 
 // Evaluates ev.level: resolves names next to operators, applies negation,
@@ -696,6 +713,7 @@ double evaluate(Evaluation& ev, const char* text, bool* stopped) {
     std::memcpy(ev.work, text, length + 1);
     for (;;) {
         char* open = find_last_unquoted(ev.work, '(');
+        ev.outermost = !open;
         if (!read_level(ev, open ? open : ev.work, open != nullptr) || !evaluate_level(ev)) {
             if (stopped) *stopped = ev.stopped;
             return 0;
@@ -724,7 +742,8 @@ double finish(Evaluation& ev, bool* stopped) {
         int r = lv.result_count - 1;
         while (lv.result_marker[r] != MARKER_STRING) --r;
         int n = lv.result_index[r] - 1;
-        set_string0(in, ev.temps.strings[n], ev.temps.lengths[n]);
+        if (n < 0) set_string0(in, ev.slot.text, ev.slot.length);  // left in the slot (string_chain)
+        else set_string0(in, ev.temps.strings[n], ev.temps.lengths[n]);
         ev.is_string = true;
     }
     return ev.last_number;

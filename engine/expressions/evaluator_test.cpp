@@ -12,6 +12,8 @@
 #include "expressions/arguments.h"
 #include "expressions/compiled.h"
 #include "expressions/conversions.h"
+#include "expressions/temporaries.h"
+#include "flow/lifetime.h"
 #include "support/program.h"
 #include "values/symbols.h"
 
@@ -229,6 +231,33 @@ TEST_F(Evaluator, OperatorsPrecedenceAndNumbers) {
         {"-(x)", -3, nullptr, 0},
         {"((((1))))", 1, nullptr, 0},
         {"  7  ", 7, nullptr, 0},
+    };
+    for (const Case& c : cases) check(*this, c);
+}
+
+// The remainder works on the operands truncated toward zero to 64 bits,
+// whatever their size; a divisor that truncates to 0 divides by zero.
+TEST_F(Evaluator, RemainderOfSmallAndLargeOperands) {
+    const Case cases[] = {
+        {"7 % 3", 1, nullptr, 0},
+        {"-7 % 3", -1, nullptr, 0},
+        {"7 % -3", 1, nullptr, 0},
+        {"7.9 % 3.9", 1, nullptr, 0},
+        {"-7.9 % 3.9", -1, nullptr, 0},
+        {"2147483647 % 2", 1, nullptr, 0},
+        {"-2147483648 % 3", -2, nullptr, 0},
+        {"2147483648 % 7", 2, nullptr, 0},
+        {"-2147483649 % 10", -9, nullptr, 0},
+        {"7 % 2147483648", 7, nullptr, 0},
+        {"4294967296 % 2147483649", 2147483647, nullptr, 0},
+        {"5 % -1", 0, nullptr, 0},
+        {"-2147483648 % -1", 0, nullptr, 0},
+        {"-9223372036854775807 % -1", 0, nullptr, 0},
+        // Beyond 64 bits a value truncates to the least 64-bit integer.
+        {"10 ^ 19 % 3", -2, nullptr, 0},
+        {"5 % 0.5", 0, nullptr, ERR_DIVISION_BY_ZERO},
+        {"5 % 0", 0, nullptr, ERR_DIVISION_BY_ZERO},
+        {"x % 2 + arr[i % 5]", 11, nullptr, 0},
     };
     for (const Case& c : cases) check(*this, c);
 }
@@ -577,6 +606,193 @@ TEST_F(Evaluator, CompiledFormMatchesTheTextOnRandomExpressions) {
     }
     // Most texts are compiled: the comparison is not an empty one.
     EXPECT_GT(compiled, 2000);
+}
+
+// What a call's operation is handed, whole: its code, its text as the
+// evaluator leaves it (marker bytes shown as <marker,index>), and each
+// argument's kind, text and value as fetched.
+std::string statement_seen;
+Statement* op_record(Interpreter* in, Statement* st) {
+    std::string seen = std::to_string(st->code) + " [";
+    // The text up to the end of its pairs: what follows them is the rest of
+    // the work text for the evaluator of texts, and nothing for the
+    // compiled form.
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(st->raw_text) + 3; is_marker(*p) && p[1];
+         p += 2)
+        seen += "<" + std::to_string(p[0]) + "," + std::to_string(p[1]) + ">";
+    seen += "]";
+    for (int i = 0; i < st->arg_count; ++i) {
+        seen += " " + std::to_string(st->kinds[i]) + ":" + st->args[i];
+        ArgValue v;
+        if (!fetch_arg(in, &v, st, i, FETCH_ANY)) {
+            seen += "=fail" + std::to_string(in->error_code);
+            in->error_code = ERR_NONE;
+            continue;
+        }
+        char value[80];
+        std::snprintf(value, sizeof value, "=%d/%.17g/%s", v.type, v.double_value,
+                      v.type == TYPE_STRING ? std::string(v.text, v.length).c_str() : "");
+        seen += value;
+    }
+    statement_seen = seen;
+    store_value<int32_t>(in->system_int0->data, st->arg_count);
+    st->result_type = TYPE_INT;
+    return st;
+}
+
+// Ends the run as an operation that returns nothing without an ErrorCode.
+Statement* op_stop(Interpreter*, Statement*) { return nullptr; }
+
+// Fails with ErrorCode 19.
+Statement* op_fail(Interpreter* in, Statement*) {
+    in->error_code = ERR_NUMBER_REQUIRED;
+    return nullptr;
+}
+
+// Evaluates [text] as text, then its compiled form twice (the second run
+// takes the names from the call's sites): each run hands every operation the
+// same statement and gives the same value, failure or end of the run, the
+// last number of a string result included. False when the compiler declines
+// the text.
+bool expect_same_calls(Evaluator& t, const std::string& text) {
+    SCOPED_TRACE(text);
+    Interpreter& in = t.in;
+    in.error_code = ERR_NONE;
+    statement_seen = "none";
+    bool text_stopped = true;
+    Outcome by_text = outcome(t, evaluate_expression(&in, text.c_str(), &text_stopped));
+    std::string text_seen = statement_seen;
+    CompiledExpression* ce = compile_expression(text.c_str());
+    if (!ce) return false;
+    for (int run = 0; run < 2; ++run) {
+        in.error_code = ERR_NONE;
+        statement_seen = "none";
+        bool stopped = !text_stopped;
+        Outcome compiled = outcome(t, evaluate_compiled(&in, ce, &stopped));
+        EXPECT_EQ(statement_seen, text_seen);
+        EXPECT_EQ(stopped, text_stopped);
+        EXPECT_EQ(compiled.error, by_text.error);
+        EXPECT_EQ(compiled.value.has_value, by_text.value.has_value);
+        EXPECT_EQ(compiled.value.is_string, by_text.value.is_string);
+        EXPECT_EQ(compiled.string0, by_text.string0);
+        EXPECT_EQ(compiled.value.number, by_text.value.number);
+    }
+    free_compiled(ce);
+    return true;
+}
+
+// A call whose arguments are lone numbers, strings and names is built into
+// the statement the evaluator of texts builds, text and argument buffers
+// alike, and gives the same value, failure or end of the run, the last
+// number of a string result included.
+TEST_F(Evaluator, LoneCallsHandTheOperationWhatTheTextDoes) {
+    constexpr int RECORD = 234, STOP = 235, FAIL = 236;
+    in.handlers[RECORD] = op_record;
+    in.handlers[STOP] = op_stop;
+    in.handlers[FAIL] = op_fail;
+    const std::string r = token(RECORD), sum = token(TEST_FUNCTION_CODE);
+    std::string many;
+    // As many operands as a level holds.
+    for (int k = 0; k < 15; ++k) many += (k ? ", " : "") + std::string(k % 3 == 0 ? "x" : k % 3 == 1 ? "-7" : "\"s\"");
+    const std::string texts[] = {
+        r + "()", r + "(1)", r + "(-2, 2.5, 0x10, &HF, .5)", r + "(\"ab\", \"\", \"a b\")",
+        r + "(x, -x, d, c, u, w, big, s1)", r + "(arr[i], arr[i + 1], arr[9], S1[1])", r + "(nope, -nope)",
+        r + "(\"" + std::string(300, 'q') + "\")", r + "(" + std::string(300, 'n') + ")",
+        r + "(-" + std::string(300, 'n') + ")", r + "(" + many + ")", r + "(" + many + ", 1)",
+        "-" + r + "(1, 2)", r + "(a)",
+        sum + "(x, 2)", sum + "(s1, s2)", sum + "(s1, 5)", "-" + sum + "(s1)", sum + "()", sum + "(nope)",
+        token(NO_RESULT_FUNCTION_CODE) + "(1)", token(249) + "(1)", token(STOP) + "(1)", token(FAIL) + "(x)",
+    };
+    for (const std::string& text : texts) {
+        // Only the text of more operands than a level holds is left to the evaluator.
+        EXPECT_EQ(expect_same_calls(*this, text), text != r + "(" + many + ", 1)") << text;
+    }
+    // The table reaches the operation with what matters in it.
+    in.error_code = ERR_NONE;
+    evaluate_expression(&in, (r + "(-x, \"ab\", 2.5)").c_str());
+    EXPECT_EQ(statement_seen, std::to_string(RECORD) + " [<6,1><5,2><4,1>] 3:-x=14/-3/ 1:\"ab\"=0/0/ab 5:=3/2.5/");
+}
+
+// A call leading the last level, alone or joined to string literals, after
+// arguments of any form: its value becomes the expression's as the levels
+// and the final step make it, with every failure and limit on the way.
+TEST_F(Evaluator, CallsLeadingTheLastLevelGiveWhatTheTextGives) {
+    constexpr int RECORD = 234, STOP = 235, FAIL = 236;
+    in.handlers[RECORD] = op_record;
+    in.handlers[STOP] = op_stop;
+    in.handlers[FAIL] = op_fail;
+    const std::string r = token(RECORD), sum = token(TEST_FUNCTION_CODE);
+    // 28 numeric temporaries before the call's arguments are committed.
+    std::string g13 = "(" + repeat("(1)", 13, "+") + ")";
+    // 28 string temporaries once the call's argument is committed.
+    std::string s28 = "(" + repeat("(\"x\")", 9, "+") + ")+(" + repeat("(\"x\")", 9, "+") + ")+(" +
+                      repeat("(\"x\")", 6, "+") + ")";
+    const std::string texts[] = {
+        sum + "(" + s28 + ")", sum + "(" + s28 + ") + \"y\"", sum + "(i % 10 + 1, 3)",
+        sum + "(s1, x + 1) + \"!\" + \"\"", sum + "(s1 + s2) + \"x\"",
+        sum + "(x + 1) + \"a\"", "-" + sum + "(x * 2)", "-" + sum + "(s1 + \"\")", sum + "(x + nope) + \"a\"",
+        sum + "(a = b, s1 + s2, 1) + \"z\"", sum + "(" + sum + "(1), 2) + \"a\"", sum + "((x))",
+        r + "(x + 1, -x, arr[i], \"q\" + \"r\")", r + "(x + 1) + \"a\"",
+        token(NO_RESULT_FUNCTION_CODE) + "(x + 1) + \"a\"", token(249) + "(x + 1)",
+        token(STOP) + "(x + 1) + \"a\"", token(FAIL) + "(x * 1)", sum + "(1 / 0) + \"a\"",
+        sum + "(" + g13 + "+" + g13 + ")", sum + "(" + g13 + "+" + g13 + ", \"a\") + \"b\"",
+        sum + "(s1 + \"" + std::string(300, 'y') + "\") + \"" + std::string(600, 'z') + "\"",
+    };
+    for (const std::string& text : texts) EXPECT_TRUE(expect_same_calls(*this, text)) << text;
+    // The table has the failures it means to have.
+    in.error_code = ERR_NONE;
+    evaluate_expression(&in, (sum + "(" + s28 + ")").c_str());
+    EXPECT_EQ(in.error_code, ERR_TOO_MANY_TEMPORARIES);
+    in.error_code = ERR_NONE;
+    evaluate_expression(&in, s28.c_str());
+    EXPECT_EQ(in.error_code, ERR_NONE);
+    in.error_code = ERR_NONE;
+    evaluate_expression(&in, (sum + "(" + g13 + "+" + g13 + ")").c_str());
+    EXPECT_EQ(in.error_code, ERR_TOO_MANY_TEMPORARIES);
+    in.error_code = ERR_NONE;
+    evaluate_expression(&in, (sum + "(x + 1) + \"a\"").c_str());
+    EXPECT_EQ(in.error_code, ERR_MALFORMED);
+}
+
+// The sites of a call's arguments follow the names: a record removed, made
+// again with another type, or hidden is what the next run finds, as a lookup
+// by text finds it; with the caches off the sites are not used at all.
+TEST_F(Evaluator, CallSitesFollowTheNamesTheyHold) {
+    const std::string sum = token(TEST_FUNCTION_CODE);
+    const std::string texts[] = {sum + "(x)", sum + "(x, 1) * 2", sum + "(-x)", sum + "(x) + " + sum + "(x, d)"};
+    for (bool caches : {true, false}) {
+        in.caches = caches;
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text + (caches ? "" : " (caches off)"));
+            CompiledExpression* ce = compile_expression(text.c_str());
+            ASSERT_NE(ce, nullptr);
+            auto both = [&](const char* step) {
+                SCOPED_TRACE(step);
+                in.error_code = ERR_NONE;
+                Outcome by_text = outcome(*this, evaluate_expression(&in, text.c_str()));
+                check_compiled(*this, text, by_text);
+                in.error_code = ERR_NONE;
+                Outcome compiled = outcome(*this, evaluate_compiled(&in, ce));
+                EXPECT_EQ(compiled.error, by_text.error);
+                EXPECT_EQ(compiled.value.number, by_text.value.number);
+                EXPECT_EQ(compiled.string0, by_text.string0);
+                return compiled.value.number;
+            };
+            double first = both("as it is");
+            Variable* x = resolve_name(&in, "x", nullptr, false);
+            ASSERT_NE(x, nullptr);
+            store_value<int32_t>(x->data, 10);
+            EXPECT_NE(both("changed"), first);
+            ASSERT_TRUE(remove_variable(&in, nullptr, x));
+            both("removed");
+            store_value<double>(make("x", TYPE_DOUBLE)->data, 0.25);
+            both("made again as a DOUBLE");
+            free_compiled(ce);
+            ASSERT_TRUE(remove_variable(&in, "x", nullptr));
+            set_int("x", 3);
+        }
+    }
+    in.caches = true;
 }
 
 // A string argument longer than the argument buffer is cut, not overrun.

@@ -7,6 +7,8 @@
 
 #include "core/interpreter.h"
 #include "core/statement_codes.h"
+#include "expressions/compiled.h"
+#include "expressions/evaluator.h"
 #include "expressions/conversions.h"
 #include "functions/conversions.h"
 #include "functions/function_args.h"
@@ -88,6 +90,128 @@ TEST_F(FunctionTest, RandomOfTheRangeGivesTheDrawnValue) {
     EXPECT_EQ(load_value<double>(in.system_double0->data), 0.0);
     ASSERT_NE(call(CODE_RANDOM, "32768"), nullptr);
     EXPECT_EQ(load_value<double>(in.system_double0->data), 21238.0);
+}
+
+// The one-number functions read their argument as fetch_arg reads it,
+// whether it is a value passed by the expression, a name whose site holds
+// its record, or any other name: the same value or failure with the caches
+// off (every argument fetched) and on (the sites used from the second run
+// on), for every type a name can have.
+TEST_F(FunctionTest, MathArgumentsReadAsFetched) {
+    store_value<int32_t>(create_variable(&in, "i", TYPE_INT, 1, nullptr)->data, -7);
+    store_value<double>(create_variable(&in, "d", TYPE_DOUBLE, 1, nullptr)->data, 2.25);
+    create_variable(&in, "c", TYPE_CHAR, 1, nullptr)->data[0] = 200;
+    store_value<float>(create_variable(&in, "f", TYPE_FLOAT, 1, nullptr)->data, 1.5f);
+    store_value<uint16_t>(create_variable(&in, "w", TYPE_WORD, 1, nullptr)->data, 65535);
+    store_value<uint32_t>(create_variable(&in, "u", TYPE_UINT, 1, nullptr)->data, 4000000000u);
+    store_value<int64_t>(create_variable(&in, "big", TYPE_INT64, 1, nullptr)->data, -5000000000LL);
+    Variable* arr = create_variable(&in, "arr[3]", TYPE_INT, 3, nullptr);
+    ASSERT_NE(arr, nullptr);
+    store_value<int32_t>(arr->base + 4, -2);
+    string_variable("s", "ab");
+    const int codes[] = {CODE_SIN, CODE_ABS, CODE_LOG, CODE_SIGN, CODE_SQRT};
+    const char* arguments[] = {"2.5", "-3", "0", "i", "-i", "d", "c", "f", "w", "u", "big", "arr[1]", "arr",
+                               "s", "nope", "i, 1", ""};
+    struct Seen {
+        uint8_t error;
+        bool has_value;
+        double number;
+    };
+    auto run = [&](CompiledExpression* ce) {
+        in.error_code = ERR_NONE;
+        ResultValue v = evaluate_compiled(&in, ce);
+        return Seen{in.error_code, v.has_value, v.number};
+    };
+    for (int code : codes) {
+        for (const char* argument : arguments) {
+            std::string text = token(code) + "(" + argument + ")";
+            SCOPED_TRACE(std::to_string(code) + " " + argument);
+            CompiledExpression* ce = compile_expression(text.c_str());
+            ASSERT_NE(ce, nullptr);
+            in.caches = false;
+            Seen fetched = run(ce);
+            in.caches = true;
+            for (int pass = 0; pass < 3; ++pass) {
+                Seen seen = run(ce);
+                EXPECT_EQ(seen.error, fetched.error);
+                EXPECT_EQ(seen.has_value, fetched.has_value);
+                if (std::isnan(fetched.number)) {
+                    EXPECT_TRUE(std::isnan(seen.number));
+                } else {
+                    EXPECT_EQ(seen.number, fetched.number);
+                }
+            }
+            free_compiled(ce);
+        }
+    }
+    // What the table compares: the values a fetch gives, and its failures.
+    struct Expected {
+        int code;
+        const char* argument;
+        double number;
+        uint8_t error;
+    } expected[] = {
+        {CODE_ABS, "i", 7, 0},       {CODE_SIN, "i", std::sin(-7.0), 0}, {CODE_ABS, "c", 200, 0},
+        {CODE_SIGN, "-i", 1, 0},     {CODE_ABS, "d", 2.25, 0},           {CODE_ABS, "arr[1]", 2, 0},
+        {CODE_ABS, "u", 4e9, 0},     {CODE_ABS, "s", 0, ERR_NUMBER_REQUIRED},
+        {CODE_ABS, "i, 1", 0, ERR_MALFORMED},
+    };
+    for (const Expected& e : expected) {
+        std::string text = token(e.code) + "(" + e.argument + ")";
+        SCOPED_TRACE(e.argument);
+        CompiledExpression* ce = compile_expression(text.c_str());
+        ASSERT_NE(ce, nullptr);
+        for (int pass = 0; pass < 2; ++pass) {
+            Seen seen = run(ce);
+            EXPECT_EQ(seen.error, e.error);
+            if (!e.error) {
+                EXPECT_EQ(seen.number, e.number);
+            }
+        }
+        free_compiled(ce);
+    }
+}
+
+// An integer argument that an expression passes as a value reads as the
+// same number written as a literal: truncated toward zero, then its low 32
+// bits, its range errors alike.
+TEST_F(FunctionTest, IntegerArgumentsPassedAsValuesReadAsLiterals) {
+    struct Case {
+        int code;
+        const char* args;
+        const char* result;  // null: fails with [error]
+        uint8_t error;
+    } cases[] = {
+        {CODE_MID, "\"abcdef\", 2.9, 1.5", "b", 0},
+        {CODE_MID, "\"abcdef\", 4294967298, 2", "bc", 0},
+        {CODE_MID, "\"abcdef\", -4294967295, 2", "ab", 0},
+        {CODE_MID, "\"abcdef\", 5", "ef", 0},
+        {CODE_MID, "\"abcdef\", 0, 2", nullptr, ERR_OUT_OF_RANGE},
+        {CODE_MID, "\"abcdef\", 2, -1", nullptr, ERR_OUT_OF_RANGE},
+        {CODE_MID, "\"abcdef\", 2147483649.5, 2", nullptr, ERR_OUT_OF_RANGE},
+        {CODE_LEFT, "\"abcdef\", 2147483648", nullptr, ERR_OUT_OF_RANGE},
+        {CODE_RIGHT, "\"abcdef\", 4294967297", "f", 0},
+        {CODE_CHAR_FROM_CODE, "321", "A", 0},
+        {CODE_CHAR_FROM_CODE, "65.9", "A", 0},
+        {CODE_SPACES, "3", "   ", 0},
+        {CODE_MID, "\"abcdef\", \"2\", 1", nullptr, ERR_NUMBER_REQUIRED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        call(c.code, c.args);
+        EXPECT_EQ(in.error_code, c.error) << "as a line";
+        if (c.result) {
+            EXPECT_EQ(text(), c.result) << "as a line";
+        }
+        std::string expression = token(c.code) + "(" + c.args + ")";
+        in.error_code = ERR_NONE;
+        ResultValue v = evaluate_expression(&in, expression.c_str());
+        EXPECT_EQ(in.error_code, c.error) << "in an expression";
+        EXPECT_EQ(v.has_value, c.result != nullptr);
+        if (c.result) {
+            EXPECT_EQ(text(), c.result) << "in an expression";
+        }
+    }
 }
 
 TEST_F(FunctionTest, FormatPictures) {

@@ -10,6 +10,7 @@
 #include "expressions/conversions.h"
 #include "functions/function_args.h"
 #include "functions/random.h"
+#include "values/symbols.h"
 
 namespace {
 
@@ -22,11 +23,36 @@ bool fetch_only_number(Interpreter* in, Statement* st, ArgValue* v) {
     return fetch_arg(in, v, st, 0, FETCH_NUMBER) != nullptr;
 }
 
+// The double value of the one argument, as fetch_only_number gives it: a
+// value a call inside an expression passed, and an INT or DOUBLE record its
+// name's site still holds, are read directly; anything else is fetched.
+bool only_number(Interpreter* in, Statement* st, double* x) {
+    if (st->arg_count == 1 && !in->error_code) {
+        if (st->kinds[0] == ARG_VALUE) {
+            *x = st->values[0];
+            return true;
+        }
+        const Variable* v = st->kinds[0] == ARG_NAME && st->slots ? site_record(in, &st->slots[0]) : nullptr;
+        if (v && v->type == TYPE_INT) {
+            *x = load_value<int32_t>(v->data);
+            return true;
+        }
+        if (v && v->type == TYPE_DOUBLE) {
+            *x = load_value<double>(v->data);
+            return true;
+        }
+    }
+    ArgValue value;
+    if (!fetch_only_number(in, st, &value)) return false;
+    *x = value.double_value;
+    return true;
+}
+
 template <double (*F)(double)>
 Statement* apply(Interpreter* in, Statement* st) {
-    ArgValue v;
-    if (!fetch_only_number(in, st, &v)) return nullptr;
-    return double_result(in, st, F(v.double_value));
+    double x = 0;
+    if (!only_number(in, st, &x)) return nullptr;
+    return double_result(in, st, F(x));
 }
 
 double sign_of(double x) { return x > 0 ? 1.0 : (x == 0 || std::isnan(x) ? 0.0 : -1.0); }
@@ -71,10 +97,10 @@ Statement* op_log10(Interpreter* in, Statement* st) { return apply<call_log10>(i
 Statement* op_sign(Interpreter* in, Statement* st) { return apply<sign_of>(in, st); }
 
 Statement* op_random(Interpreter* in, Statement* st) {
-    ArgValue v;
-    if (!fetch_only_number(in, st, &v)) return nullptr;
+    double x = 0;
+    if (!only_number(in, st, &x)) return nullptr;
     double r = random_next(&in->random_state);
-    return double_result(in, st, r * (1.0 / 32768.0) * v.double_value);
+    return double_result(in, st, r * (1.0 / 32768.0) * x);
 }
 
 Statement* op_bit_not(Interpreter* in, Statement* st) {

@@ -18,6 +18,11 @@
 namespace {
 
 bool fetch_int(Interpreter* in, Statement* st, int index, int32_t* out) {
+    // A value an expression passed: its 32-bit integer as fetch_arg makes it.
+    if (index >= 0 && index < st->arg_count && st->kinds[index] == ARG_VALUE && !in->error_code) {
+        *out = truncate_to_int32(st->values[index]);
+        return true;
+    }
     ArgValue v;
     if (!fetch_arg(in, &v, st, index, FETCH_NUMBER)) return false;
     *out = v.int_value;
