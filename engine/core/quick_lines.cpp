@@ -6,6 +6,8 @@
 // else declines before the first effect.
 #include "core/quick_lines.h"
 
+#include <cstring>
+
 #include "core/caches.h"
 #include "core/interpreter.h"
 #include "core/scan.h"
@@ -65,12 +67,21 @@ bool quick_assign(Interpreter* in, KeptLine* k) {
     return true;
 }
 
+QuickRun quick_assign_string(Interpreter* in, KeptLine* k, Variable* target);
+
 // name = expression, as op_assign and store_expression store the value of
 // an expression into an INT or a DOUBLE: the target's storage taken before
 // the value is evaluated (evaluating may reposition it), its type read after.
 QuickRun quick_assign_value(Interpreter* in, KeptLine* k) {
     Variable* target = site_record(in, &k->slots[0]);
-    if (!target || target->read_only) return QuickRun::DECLINED;
+    if (!target) {
+        // A STRING's site: its lookup would put it on its whole storage.
+        Variable* v = in->caches ? site_stamped(in, &k->slots[0]) : nullptr;
+        if (v && v->type == TYPE_STRING && !v->read_only && !std::strchr(k->args[0], '['))
+            return quick_assign_string(in, k, v);
+        return QuickRun::DECLINED;
+    }
+    if (target->read_only) return QuickRun::DECLINED;
     if (target->type != TYPE_INT && target->type != TYPE_DOUBLE) return QuickRun::DECLINED;
     unsigned char* address = target->data;
     in->error_code = ERR_NONE;
@@ -87,6 +98,35 @@ QuickRun quick_assign_value(Interpreter* in, KeptLine* k) {
         in->error_code = ERR_CANNOT_ASSIGN;
         return QuickRun::FAILED;
     }
+    return QuickRun::DONE;
+}
+
+// name = expression for a STRING target named without an index, as
+// op_assign and store_expression store a string value: the target put on
+// its whole storage as its lookup puts it (which the operation would do
+// again the same way, should this decline), the value evaluated, its text
+// copied in unless it is the target's own.
+QuickRun quick_assign_string(Interpreter* in, KeptLine* k, Variable* target) {
+    if (target->stride == 1) target->view = target->dims[0];
+    if (target->indexed) target->data = target->base;
+    unsigned char* address = target->data;
+    if (!address) return QuickRun::DECLINED;
+    int64_t capacity = target->view;
+    if (target->indexed) {
+        const unsigned char* end = storage_end(target);
+        if (address >= end) return QuickRun::DECLINED;
+        if (capacity > end - address) capacity = end - address;
+    }
+    in->error_code = ERR_NONE;
+    bool stopped = false;
+    ResultValue result = evaluate_in_slot(in, &k->slots[1], skip_blanks(k->args[1]), &stopped);
+    if (in->error_code || stopped) return QuickRun::FAILED;
+    if (!result.is_string || target->type != TYPE_STRING) {
+        in->error_code = ERR_CANNOT_ASSIGN;
+        return QuickRun::FAILED;
+    }
+    Variable* s = in->system_string0;
+    if (address != s->base) store_text(address, capacity, reinterpret_cast<const char*>(s->base), string_length(s));
     return QuickRun::DONE;
 }
 
