@@ -108,15 +108,21 @@
 // holds once a label could be gone.
 //
 // Quick lines (core/quick_lines.cpp). A kept line of one of the shapes most
-// loops are made of (a number assigned to a plain INT or DOUBLE name from an
-// arithmetic expression, a single-line IF, a GOTO) runs straight from its
-// slots when everything it reads is a site still valid under the current
-// generation: such a line has no effect but its store or its jump, so it is
-// run whole or, when anything is not as the slots knew it (a stale site, a
-// record of another type, an operator that fails), not at all, and the line
-// then runs through its operation as before, which refreshes the slots. The
-// shape is found once and kept in the KeptLine; nothing else is kept. A
-// line declined many times in a row is not tried again.
+// loops are made of (a number assigned to a plain INT or DOUBLE name, a
+// single-line IF or a WHILE with an arithmetic condition, a WEND, a GOTO)
+// runs straight from its slots when everything it reads is a site still
+// valid under the current stamp, and only while the interpreter runs the
+// engine's own operation for the line's code. A condition or an arithmetic
+// value read that way has no effect, so such a line is run whole or, when
+// anything is not as the slots knew it (a stale site, a record of another
+// type, an operator that fails, no room for a frame), not at all, and the
+// line then runs through its operation as before, which refreshes the
+// slots. An assignment of any other value to such a target evaluates the
+// value exactly as its operation does (through the same slot, the target's
+// storage taken before, its type read after) and ends as the operation
+// would, failure and a run ended by a call inside included. The shape is
+// found once and kept in the KeptLine; nothing else is kept. A line
+// declined many times in a row is not tried again.
 //
 // All of it is released with the run state (release_kept_lines), and grows
 // with the program's size, never with its running time. Interpreter::caches

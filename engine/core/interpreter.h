@@ -302,12 +302,15 @@ inline void use_kept(Statement* st, KeptLine* k) {
 inline LineEnd run_kept(Interpreter* in, Statement* st, KeptLine* k, char* text, Statement** ran) {
     if (k->state != KEPT_READY || (k->bare_call && k->generation != in->generation))
         return run_unkept(in, st, k, text, ran);
-    if (k->quick != QUICK_NONE && run_quick(in, k)) {
-        if (ran) {
-            use_kept(st, k);
-            *ran = st;
+    if (k->quick != QUICK_NONE) {
+        QuickRun q = run_quick(in, k);
+        if (q != QuickRun::DECLINED) {
+            if (ran) {
+                use_kept(st, k);
+                *ran = q == QuickRun::DONE ? st : nullptr;
+            }
+            return q == QuickRun::DONE ? LineEnd::RAN : LineEnd::STOPPED;
         }
-        return LineEnd::RAN;
     }
     use_kept(st, k);
     return dispatch_line(in, st, ran);

@@ -6,8 +6,11 @@
 // else declines before the first effect.
 #include "core/quick_lines.h"
 
+#include <cstring>
+
 #include "core/caches.h"
 #include "core/interpreter.h"
+#include "core/scan.h"
 #include "core/statement_codes.h"
 #include "expressions/compiled.h"
 #include "expressions/conversions.h"
@@ -33,7 +36,7 @@ uint8_t shape_of(const Interpreter* in, const KeptLine* k) {
         case CODE_ASSIGN:
             if (k->arg_count != 2 || k->kinds[1] != ARG_EXPRESSION) return QUICK_NONE;
             if (!k->slots[1].compiled) return QUICK_UNKNOWN;
-            return arithmetic_in(k->slots[1]) ? QUICK_ASSIGN : QUICK_NONE;
+            return arithmetic_in(k->slots[1]) ? QUICK_ASSIGN : QUICK_ASSIGN_VALUE;
         case CODE_IF:
             if (!k->if_parts) return QUICK_UNKNOWN;
             if (!k->if_parts->is_single) return QUICK_NONE;
@@ -62,6 +65,69 @@ bool quick_assign(Interpreter* in, KeptLine* k) {
     if (type == TYPE_DOUBLE) store_value<double>(target->data, value);
     else store_value<uint32_t>(target->data, static_cast<uint32_t>(static_cast<uint64_t>(truncate_to_int64(value))));
     return true;
+}
+
+QuickRun quick_assign_string(Interpreter* in, KeptLine* k, Variable* target);
+
+// name = expression, as op_assign and store_expression store the value of
+// an expression into an INT or a DOUBLE: the target's storage taken before
+// the value is evaluated (evaluating may reposition it), its type read after.
+QuickRun quick_assign_value(Interpreter* in, KeptLine* k) {
+    Variable* target = site_record(in, &k->slots[0]);
+    if (!target) {
+        // A STRING's site: its lookup would put it on its whole storage.
+        Variable* v = in->caches ? site_stamped(in, &k->slots[0]) : nullptr;
+        if (v && v->type == TYPE_STRING && !v->read_only && !std::strchr(k->args[0], '['))
+            return quick_assign_string(in, k, v);
+        return QuickRun::DECLINED;
+    }
+    if (target->read_only) return QuickRun::DECLINED;
+    if (target->type != TYPE_INT && target->type != TYPE_DOUBLE) return QuickRun::DECLINED;
+    unsigned char* address = target->data;
+    in->error_code = ERR_NONE;
+    bool stopped = false;
+    ResultValue result = evaluate_in_slot(in, &k->slots[1], skip_blanks(k->args[1]), &stopped);
+    if (in->error_code || stopped) return QuickRun::FAILED;
+    uint8_t type = target->type;
+    if (!result.is_string && type == TYPE_DOUBLE) {
+        store_value<double>(address, result.number);
+    } else if (!result.is_string && type == TYPE_INT) {
+        store_value<uint32_t>(address,
+                              static_cast<uint32_t>(static_cast<uint64_t>(truncate_to_int64(result.number))));
+    } else {
+        in->error_code = ERR_CANNOT_ASSIGN;
+        return QuickRun::FAILED;
+    }
+    return QuickRun::DONE;
+}
+
+// name = expression for a STRING target named without an index, as
+// op_assign and store_expression store a string value: the target put on
+// its whole storage as its lookup puts it (which the operation would do
+// again the same way, should this decline), the value evaluated, its text
+// copied in unless it is the target's own.
+QuickRun quick_assign_string(Interpreter* in, KeptLine* k, Variable* target) {
+    if (target->stride == 1) target->view = target->dims[0];
+    if (target->indexed) target->data = target->base;
+    unsigned char* address = target->data;
+    if (!address) return QuickRun::DECLINED;
+    int64_t capacity = target->view;
+    if (target->indexed) {
+        const unsigned char* end = storage_end(target);
+        if (address >= end) return QuickRun::DECLINED;
+        if (capacity > end - address) capacity = end - address;
+    }
+    in->error_code = ERR_NONE;
+    bool stopped = false;
+    ResultValue result = evaluate_in_slot(in, &k->slots[1], skip_blanks(k->args[1]), &stopped);
+    if (in->error_code || stopped) return QuickRun::FAILED;
+    if (!result.is_string || target->type != TYPE_STRING) {
+        in->error_code = ERR_CANNOT_ASSIGN;
+        return QuickRun::FAILED;
+    }
+    Variable* s = in->system_string0;
+    if (address != s->base) store_text(address, capacity, reinterpret_cast<const char*>(s->base), string_length(s));
+    return QuickRun::DONE;
 }
 
 // GOTO label, as op_goto jumps: the label its slot found under this
@@ -105,48 +171,49 @@ bool quick_wend(Interpreter* in) {
 // A single-line IF: its condition, then the part it chose as a quick line of
 // its own. The condition has no effect, so a part that is not quick now
 // declines the whole line.
-bool quick_if(Interpreter* in, KeptLine* k) {
+QuickRun quick_if(Interpreter* in, KeptLine* k) {
     KeptIf* parts = k->if_parts;
     double value;
-    if (!pure_arithmetic_value(in, arithmetic_in(parts->condition_slot), &value)) return false;
+    if (!pure_arithmetic_value(in, arithmetic_in(parts->condition_slot), &value)) return QuickRun::DECLINED;
     bool truth = value == value && value != 0.0;
     KeptLine* chosen = truth ? &parts->then_line : parts->else_text ? &parts->else_line : nullptr;
-    if (!chosen) return true;
-    if (chosen->state != KEPT_READY || chosen->bare_call) return false;
+    if (!chosen) return QuickRun::DONE;
+    if (chosen->state != KEPT_READY || chosen->bare_call) return QuickRun::DECLINED;
     if (chosen->quick == QUICK_NONE) {
         // A part that is never quick makes the IF quick only on the other.
         KeptLine* other = chosen == &parts->then_line ? (parts->else_text ? &parts->else_line : nullptr)
                                                       : &parts->then_line;
         if (!other || other->quick == QUICK_NONE) k->quick = QUICK_NONE;
-        return false;
+        return QuickRun::DECLINED;
     }
     return run_quick(in, chosen);
 }
 
 }  // namespace
 
-bool run_quick(Interpreter* in, KeptLine* k) {
+QuickRun run_quick(Interpreter* in, KeptLine* k) {
     if (k->quick == QUICK_UNKNOWN) {
         k->quick = shape_of(in, k);
-        if (k->quick == QUICK_UNKNOWN) return false;
+        if (k->quick == QUICK_UNKNOWN) return QuickRun::DECLINED;
     }
-    bool ran = false;
+    QuickRun q = QuickRun::DECLINED;
     switch (k->quick) {
-        case QUICK_ASSIGN: ran = quick_assign(in, k); break;
-        case QUICK_IF: ran = quick_if(in, k); break;
-        case QUICK_GOTO: ran = quick_goto(in, k); break;
-        case QUICK_WHILE: ran = quick_while(in, k); break;
-        case QUICK_WEND: ran = quick_wend(in); break;
-        default: return false;
+        case QUICK_ASSIGN: q = quick_assign(in, k) ? QuickRun::DONE : QuickRun::DECLINED; break;
+        case QUICK_ASSIGN_VALUE: q = quick_assign_value(in, k); break;
+        case QUICK_IF: q = quick_if(in, k); break;
+        case QUICK_GOTO: q = quick_goto(in, k) ? QuickRun::DONE : QuickRun::DECLINED; break;
+        case QUICK_WHILE: q = quick_while(in, k) ? QuickRun::DONE : QuickRun::DECLINED; break;
+        case QUICK_WEND: q = quick_wend(in) ? QuickRun::DONE : QuickRun::DECLINED; break;
+        default: return QuickRun::DECLINED;
     }
-    if (!ran) {
+    if (q == QuickRun::DECLINED) {
         // What stays stale from one run to the next (sites of a line that
         // runs between calls, an indexed target) would only cost each run
         // the attempt.
         if (++k->quick_declines == QUICK_DECLINES_MAX) k->quick = QUICK_NONE;
-        return false;
+        return q;
     }
     k->quick_declines = 0;
-    in->error_code = ERR_NONE;
-    return true;
+    if (q == QuickRun::DONE) in->error_code = ERR_NONE;
+    return q;
 }

@@ -1,6 +1,8 @@
 // Quick lines: a kept line of a shape most loops are made of, run straight
 // from its slots when they still hold what its operation would find (see
-// core/caches.h). A quick run does the whole line or nothing at all.
+// core/caches.h). A quick run does the whole line or nothing at all, but
+// for an assignment's value, which is evaluated as its operation evaluates
+// it: once that has begun, the line ends as the operation would.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +14,19 @@ enum QuickKind : uint8_t {
     QUICK_UNKNOWN = 0,  // not looked at yet
     QUICK_NONE,         // never quick: runs through its operation
     QUICK_ASSIGN,       // name = arithmetic expression
+    QUICK_ASSIGN_VALUE, // name = any other expression, into an INT or a DOUBLE
     QUICK_IF,           // a single-line IF
     QUICK_GOTO,         // a jump to a label named in the line
     QUICK_WHILE,        // WHILE arithmetic condition
     QUICK_WEND,
 };
 
-// Runs the kept line [k] (KEPT_READY, not a bare call waiting to be checked)
-// whole and returns true, or does nothing and returns false: the line must
-// then run through its operation. ErrorCode is left clear on success.
-bool run_quick(Interpreter* in, KeptLine* k);
+enum class QuickRun : uint8_t {
+    DECLINED,  // nothing done: the line runs through its operation
+    DONE,      // the line ran; ErrorCode is clear
+    FAILED,    // the line ran and failed, or a call in it ended the run, as
+               // its operation would have returned nothing
+};
+
+// Runs the kept line [k] (KEPT_READY, not a bare call waiting to be checked).
+QuickRun run_quick(Interpreter* in, KeptLine* k);
