@@ -272,13 +272,20 @@ int implicit_type(int kind, const char* value, const char* name) {
 Variable* assignment_target(Interpreter* in, Statement* st, ArgSlot* site) {
     // The target text without the blanks around it, so an implicit creation
     // gets the plain name.
-    char name[ARG_BUFFER_SIZE];
+    // A text without such blanks is taken as it stands, where the site's
+    // index plan finds it again.
+    char buffer[ARG_BUFFER_SIZE];
     const char* start = skip_blanks(st->args[0]);
-    size_t length = std::strlen(start);
+    size_t full = std::strlen(start);
+    size_t length = full;
     while (length && is_blank(start[length - 1])) --length;
     if (length > static_cast<size_t>(ARG_TEXT_MAX)) length = ARG_TEXT_MAX;
-    std::memcpy(name, start, length);
-    name[length] = 0;
+    const char* name = start;
+    if (length != full) {
+        std::memcpy(buffer, start, length);
+        buffer[length] = 0;
+        name = buffer;
+    }
 
     Variable* target = resolve_at_site(in, name, site, true);
     if (target) return target;

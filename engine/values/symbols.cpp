@@ -342,6 +342,135 @@ bool select_element(Interpreter* in, Variable* v, const char* open, const char* 
     return true;
 }
 
+}  // namespace
+
+// The index part of a site's text, read once (core/caches.h). Each piece is
+// what read_index would take it for: empty, a number, a name or an
+// expression.
+enum PieceKind : uint8_t { PIECE_EMPTY, PIECE_NUMBER, PIECE_NAME, PIECE_EXPRESSION };
+
+struct IndexPiece {
+    uint8_t kind;
+    int64_t number;  // PIECE_NUMBER: its value
+    char* text;      // PIECE_NAME, PIECE_EXPRESSION: the piece, blanks before it skipped
+    ArgSlot site;    // the name's site, or the expression's compiled form
+};
+
+struct IndexPlan {
+    const char* text_at;  // where the text the plan was read from was
+    char* text;           // a copy of that text
+    int given;
+    IndexPiece pieces[MAX_DIMENSIONS];
+};
+
+namespace {
+
+// The plan of the index part at [open] of the site text [text]; null when
+// the part does not close (the lookup fails there as it always did) or
+// there was no memory for it.
+IndexPlan* make_plan(Interpreter* in, const char* text, const char* open) {
+    const char* end = open + std::strlen(open);
+    const char* close = matching_bracket(open, end);
+    if (!close) return nullptr;
+    auto* plan = static_cast<IndexPlan*>(kept_allocate(in, sizeof(IndexPlan)));
+    if (!plan) return nullptr;
+    // A plan that could not be completed stays with the site unusable (no
+    // text), so that it is not made again on every use.
+    char* copy = kept_copy(in, text, std::strlen(text));
+    if (!copy) return plan;
+    const char* piece_begin[MAX_DIMENSIONS];
+    const char* piece_end[MAX_DIMENSIONS];
+    plan->given = split_dimensions(open + 1, close, piece_begin, piece_end);
+    for (int k = 0; k < plan->given; ++k) {
+        IndexPiece& piece = plan->pieces[k];
+        const char* b = piece_begin[k];
+        while (b < piece_end[k] && is_blank(*b)) ++b;
+        if (b == piece_end[k]) {
+            piece.kind = PIECE_EMPTY;
+            continue;
+        }
+        piece.text = kept_copy(in, b, static_cast<size_t>(piece_end[k] - b));
+        if (!piece.text) return plan;
+        if (has_operator(b, piece_end[k])) {
+            piece.kind = PIECE_EXPRESSION;
+        } else if (is_digit(static_cast<unsigned char>(*b))) {
+            piece.kind = PIECE_NUMBER;
+            piece.number = std::strtol(piece.text, nullptr, 0);
+        } else {
+            piece.kind = PIECE_NAME;
+        }
+    }
+    plan->text_at = text;
+    plan->text = copy;
+    return plan;
+}
+
+// The plan of [site] for its text [text], made at its first use; null when
+// the text has no index part or the plan is of another text or unusable.
+IndexPlan* site_plan(Interpreter* in, ArgSlot* site, const char* text) {
+    IndexPlan* plan = site->index;
+    if (!plan) {
+        const char* open = std::strchr(text, '[');
+        if (!open) return nullptr;
+        plan = site->index = make_plan(in, text, open);
+        if (!plan) return nullptr;
+    }
+    if (!plan->text) return nullptr;
+    return plan->text_at == text || std::strcmp(plan->text, text) == 0 ? plan : nullptr;
+}
+
+// read_index for a piece of a plan.
+bool read_planned(Interpreter* in, IndexPiece& piece, int64_t* out) {
+    switch (piece.kind) {
+        case PIECE_NUMBER: *out = piece.number; return true;
+        case PIECE_EXPRESSION: return evaluate_integer(in, piece.text, out, &piece.site);
+        case PIECE_NAME: break;
+        default: in->error_code = ERR_MALFORMED; return false;
+    }
+    Variable* v = resolve_at_site(in, piece.text, &piece.site, false);
+    if (!v) {
+        in->error_code = ERR_NONE;
+        v = resolve_text(in, piece.text, nullptr, true);
+        if (!v) return false;
+    }
+    if (v->type != TYPE_INT || !v->data) {
+        in->error_code = ERR_WRONG_TYPE;
+        return false;
+    }
+    int32_t value;
+    std::memcpy(&value, v->data, sizeof value);
+    *out = value;
+    return true;
+}
+
+// select_element by a plan: the same indices read in the same order, the
+// same checks, the same element.
+bool select_planned(Interpreter* in, Variable* v, IndexPlan* plan) {
+    int given = plan->given;
+    int64_t index[MAX_DIMENSIONS] = {0, 0, 0};
+    for (int k = 0; k < given; ++k) {
+        if (!read_planned(in, plan->pieces[k], &index[k])) return false;
+        if (index[k] < 0 || index[k] >= v->dims[k]) {
+            in->error_code = ERR_INDEX_RANGE;
+            return false;
+        }
+    }
+    if (!v->base) {
+        in->error_code = ERR_INDEX_RANGE;
+        return false;
+    }
+    int64_t offset = index[0] + static_cast<int64_t>(v->dims[0]) *
+                                    (index[1] + static_cast<int64_t>(v->dims[1]) * index[2]);
+    if (v->type == TYPE_STRING) {
+        v->data = v->base + offset * v->stride;
+        if (v->stride == 1)
+            v->view = given == 1 ? 1 : static_cast<int32_t>(v->dims[0] - index[0]);
+    } else {
+        v->data = v->base + offset * storage_unit(v->type);
+    }
+    return true;
+}
+
 // The one effect a lookup has on the record it finds, and one the language
 // makes visible: a single string's view opens to its whole capacity, and an
 // indexed record is put on the element that the index part between [open]
@@ -675,17 +804,24 @@ Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site
     if (!site || !in->caches) return resolve_name(in, text, nullptr, allow_call);
     Variable* v = site->variable;
     if (v && site->generation == in->generation && (v->data || v->type == TYPE_LABEL_0)) {
-        // An element is selected again by its index part, as every lookup
-        // of it does.
-        const char* open = v->indexed ? std::strchr(text, '[') : nullptr;
-        if (!open) {
+        if (!v->indexed) {
             position(in, v, nullptr, nullptr);
             return v;
         }
+        // An element is selected again by its index part, as every lookup
+        // of it does: through the plan the site keeps of that part, or from
+        // the text.
         uint8_t earlier = in->error_code;
         in->error_code = ERR_NONE;
-        // The site keeps its index's expression compiled.
-        if (!position(in, v, open, open + std::strlen(open), site)) return nullptr;
+        bool positioned;
+        if (IndexPlan* plan = site_plan(in, site, text)) {
+            if (v->type == TYPE_STRING && v->stride == 1) v->view = v->dims[0];
+            positioned = select_planned(in, v, plan);
+        } else {
+            const char* open = std::strchr(text, '[');
+            positioned = position(in, v, open, open ? open + std::strlen(open) : nullptr, site);
+        }
+        if (!positioned) return nullptr;
         in->error_code = earlier;
         return v;
     }
