@@ -321,6 +321,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     }
     ArgSlot* site = st->slots ? &st->slots[0] : nullptr;
     Variable* target = site_record(in, site);
+    if (!target) target = site_element(in, st->args[0], site);
     if (!target && !(target = assignment_target(in, st, site))) return nullptr;
     if (target->read_only) {
         in->error_code = ERR_READ_ONLY;
@@ -340,7 +341,9 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     unsigned char* first = target->data;
     bool is_string = target->type == TYPE_STRING;
     int64_t stride = is_string ? target->view : element_size_table[target->type < TYPE_COUNT ? target->type : 0];
-    const unsigned char* end = target->indexed ? storage_end(target) : nullptr;
+    // One number stored at the element a lookup selected always fits.
+    bool fits = values == 1 && !is_string && target->type < TYPE_COUNT && element_size_table[target->type] != 0;
+    const unsigned char* end = target->indexed && !fits ? storage_end(target) : nullptr;
     for (int k = 0; k < values; ++k) {
         Element e{first + k * stride, is_string ? target->view : 0};
         if (end && e.address >= end) {

@@ -342,29 +342,6 @@ bool select_element(Interpreter* in, Variable* v, const char* open, const char* 
     return true;
 }
 
-}  // namespace
-
-// The index part of a site's text, read once (core/caches.h). Each piece is
-// what read_index would take it for: empty, a number, a name or an
-// expression.
-enum PieceKind : uint8_t { PIECE_EMPTY, PIECE_NUMBER, PIECE_NAME, PIECE_EXPRESSION };
-
-struct IndexPiece {
-    uint8_t kind;
-    int64_t number;  // PIECE_NUMBER: its value
-    char* text;      // PIECE_NAME, PIECE_EXPRESSION: the piece, blanks before it skipped
-    ArgSlot site;    // the name's site, or the expression's compiled form
-};
-
-struct IndexPlan {
-    const char* text_at;  // where the text the plan was read from was
-    char* text;           // a copy of that text
-    int given;
-    IndexPiece pieces[MAX_DIMENSIONS];
-};
-
-namespace {
-
 // The plan of the index part at [open] of the site text [text]; null when
 // the part does not close (the lookup fails there as it always did) or
 // there was no memory for it.

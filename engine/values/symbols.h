@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/interpreter.h"
 #include "values/types.h"
@@ -45,8 +46,60 @@ inline Variable* site_record(const Interpreter* in, const ArgSlot* site) {
     return nullptr;
 }
 
+// A site's index part as it reads once it has found an indexed record there
+// (core/caches.h): the pieces between the commas, each empty, a number, a
+// name (with a site of its own) or an expression (with a slot for its
+// compiled form). Made by the site's first use in the kept arena.
+enum PieceKind : uint8_t { PIECE_EMPTY, PIECE_NUMBER, PIECE_NAME, PIECE_EXPRESSION };
+
+struct IndexPiece {
+    uint8_t kind;
+    int64_t number;  // PIECE_NUMBER: its value
+    char* text;      // PIECE_NAME, PIECE_EXPRESSION: the piece, blanks before it skipped
+    ArgSlot site;    // the name's site, or the expression's compiled form
+};
+
+struct IndexPlan {
+    const char* text_at;  // where the text the plan was read from was
+    char* text;           // a copy of that text; null: the plan could not be made whole
+    int given;
+    IndexPiece pieces[MAX_DIMENSIONS];
+};
+
+// The element of one index [site] selects for [text] when the site still
+// holds its record, an array of fixed-size numbers or handles, and the
+// index is a number or the INT name of a site that holds, within range: the
+// record positioned there as a lookup positions it. Null otherwise, and
+// resolve_at_site_fully does the whole lookup, failures included.
+inline Variable* site_element(const Interpreter* in, const char* text, ArgSlot* site) {
+    if (!site || !in->caches) return nullptr;
+    Variable* v = site->variable;
+    const IndexPlan* plan = site->index;
+    if (!v || site->generation != in->generation || !plan || plan->text_at != text || plan->given != 1 ||
+        !v->indexed || !v->base || !v->data || v->type == TYPE_STRING || v->type == TYPE_USER_0)
+        return nullptr;
+    uint32_t unit = v->type < TYPE_COUNT ? element_size_table[v->type] : 0;
+    const IndexPiece& piece = plan->pieces[0];
+    int64_t index;
+    if (piece.kind == PIECE_NUMBER) {
+        index = piece.number;
+    } else if (piece.kind == PIECE_NAME) {
+        const Variable* i = site_record(in, &piece.site);
+        if (!i || i->type != TYPE_INT) return nullptr;
+        int32_t value;
+        std::memcpy(&value, i->data, sizeof value);
+        index = value;
+    } else {
+        return nullptr;
+    }
+    if (!unit || index < 0 || index >= v->dims[0]) return nullptr;
+    v->data = v->base + index * unit;
+    return v;
+}
+
 inline Variable* resolve_at_site(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
     if (Variable* v = site_record(in, site)) return v;
+    if (Variable* v = site_element(in, text, site)) return v;
     return resolve_at_site_fully(in, text, site, allow_call);
 }
 
