@@ -321,7 +321,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     }
     ArgSlot* site = st->slots ? &st->slots[0] : nullptr;
     Variable* target = site_record(in, site);
-    if (!target) target = site_element(in, st->args[0], site);
+    if (!target && site && site->index) target = site_element(in, st->args[0], site);
     if (!target && !(target = assignment_target(in, st, site))) return nullptr;
     if (target->read_only) {
         in->error_code = ERR_READ_ONLY;

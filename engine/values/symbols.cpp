@@ -775,32 +775,39 @@ bool keepable(const char* text, const Variable* v) {
     return name_matches(v->name, text, length);
 }
 
+// An element is selected again by its index part, as every lookup of it
+// does: through the plan [site] keeps of that part, or from [text]. Kept
+// out of resolve_at_site_fully, whose other paths are the common ones.
+[[gnu::noinline]] Variable* select_at_site(Interpreter* in, Variable* v, const char* text, ArgSlot* site) {
+    uint8_t earlier = in->error_code;
+    in->error_code = ERR_NONE;
+    bool positioned;
+    if (IndexPlan* plan = site_plan(in, site, text)) {
+        if (v->type == TYPE_STRING && v->stride == 1) v->view = v->dims[0];
+        positioned = select_planned(in, v, plan);
+    } else {
+        const char* open = std::strchr(text, '[');
+        positioned = position(in, v, open, open ? open + std::strlen(open) : nullptr, site);
+    }
+    if (!positioned) return nullptr;
+    in->error_code = earlier;
+    return v;
+}
+
 }  // namespace
 
 Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
     if (!site || !in->caches) return resolve_name(in, text, nullptr, allow_call);
+    // Only a site that has found an indexed record has a plan.
+    if (site->index)
+        if (Variable* v = site_element(in, text, site)) return v;
     Variable* v = site->variable;
     if (v && site->generation == in->generation && (v->data || v->type == TYPE_LABEL_0)) {
         if (!v->indexed) {
             position(in, v, nullptr, nullptr);
             return v;
         }
-        // An element is selected again by its index part, as every lookup
-        // of it does: through the plan the site keeps of that part, or from
-        // the text.
-        uint8_t earlier = in->error_code;
-        in->error_code = ERR_NONE;
-        bool positioned;
-        if (IndexPlan* plan = site_plan(in, site, text)) {
-            if (v->type == TYPE_STRING && v->stride == 1) v->view = v->dims[0];
-            positioned = select_planned(in, v, plan);
-        } else {
-            const char* open = std::strchr(text, '[');
-            positioned = position(in, v, open, open ? open + std::strlen(open) : nullptr, site);
-        }
-        if (!positioned) return nullptr;
-        in->error_code = earlier;
-        return v;
+        return select_at_site(in, v, text, site);
     }
     uint64_t before = in->generation;
     v = resolve_name(in, text, nullptr, allow_call);

@@ -72,10 +72,10 @@ struct IndexPlan {
 // record positioned there as a lookup positions it. Null otherwise, and
 // resolve_at_site_fully does the whole lookup, failures included.
 inline Variable* site_element(const Interpreter* in, const char* text, ArgSlot* site) {
-    if (!site || !in->caches) return nullptr;
+    if (!site || site->generation != in->generation || !in->caches) return nullptr;
     Variable* v = site->variable;
     const IndexPlan* plan = site->index;
-    if (!v || site->generation != in->generation || !plan || plan->text_at != text || plan->given != 1 ||
+    if (!v || !plan || plan->text_at != text || plan->given != 1 ||
         !v->indexed || !v->base || !v->data || v->type == TYPE_STRING || v->type == TYPE_USER_0)
         return nullptr;
     uint32_t unit = v->type < TYPE_COUNT ? element_size_table[v->type] : 0;
@@ -99,7 +99,6 @@ inline Variable* site_element(const Interpreter* in, const char* text, ArgSlot* 
 
 inline Variable* resolve_at_site(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
     if (Variable* v = site_record(in, site)) return v;
-    if (Variable* v = site_element(in, text, site)) return v;
     return resolve_at_site_fully(in, text, site, allow_call);
 }
 
