@@ -139,7 +139,7 @@ ChainIndex* current_index(Interpreter* in) {
 
 // find_in_chain through the lookup table (core/caches.h): a search is taken
 // from its entry while the generation it was made at still holds.
-Variable* find_cached(Interpreter* in, Variable* start, const char* name, size_t len) {
+[[gnu::always_inline]] inline Variable* find_cached(Interpreter* in, Variable* start, const char* name, size_t len) {
     if (!in->caches || len == 0) return find_in_chain(start, name, len);
     if (!in->lookup_table) {
         in->lookup_table = static_cast<LookupTable*>(std::calloc(1, sizeof(LookupTable)));
@@ -382,18 +382,21 @@ IndexPlan* make_plan(Interpreter* in, const char* text, const char* open) {
     return plan;
 }
 
+// [plan] when it was read from [text] and is whole; else null.
+IndexPlan* plan_of(IndexPlan* plan, const char* text) {
+    if (!plan || !plan->text) return nullptr;
+    return plan->text_at == text || std::strcmp(plan->text, text) == 0 ? plan : nullptr;
+}
+
 // The plan of [site] for its text [text], made at its first use; null when
 // the text has no index part or the plan is of another text or unusable.
 IndexPlan* site_plan(Interpreter* in, ArgSlot* site, const char* text) {
-    IndexPlan* plan = site->index;
-    if (!plan) {
+    if (!site->index) {
         const char* open = std::strchr(text, '[');
         if (!open) return nullptr;
-        plan = site->index = make_plan(in, text, open);
-        if (!plan) return nullptr;
+        site->index = make_plan(in, text, open);
     }
-    if (!plan->text) return nullptr;
-    return plan->text_at == text || std::strcmp(plan->text, text) == 0 ? plan : nullptr;
+    return plan_of(site->index, text);
 }
 
 // read_index for a piece of a plan.
@@ -463,7 +466,18 @@ bool position(Interpreter* in, Variable* v, const char* open, const char* end, A
     return select_element(in, v, open, end, site);
 }
 
-Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
+// position for the indexed [v] whose index part was read once into [plan].
+bool position_planned(Interpreter* in, Variable* v, IndexPlan* plan) {
+    if (v->type == TYPE_STRING && v->stride == 1) v->view = v->dims[0];
+    return select_planned(in, v, plan);
+}
+
+// resolve_text, and with [planned] the index part of [text] read once into
+// [plan] (a site's) when the record found is indexed; made twice so that
+// the lookup of every other name is not burdened with the plan.
+template <bool planned>
+[[gnu::always_inline]] inline Variable* resolve_with(Interpreter* in, const char* text, Variable* chain, bool allow_call,
+                                                 IndexPlan* plan) {
     size_t length = std::strlen(text);
     const char* end = text + length;
     const char* dot = length > 1 ? find_outside_brackets(text, end, '.') : nullptr;
@@ -499,7 +513,9 @@ Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool 
         return nullptr;
     }
 
-    if (!position(in, found, open, part_end)) return nullptr;
+    bool positioned = planned && open && found->indexed ? position_planned(in, found, plan)
+                                                        : position(in, found, open, part_end);
+    if (!positioned) return nullptr;
     // A bare indexed name stands for the whole record, members and all.
     if (found->indexed && !open) return found;
     if (dot && found->type == TYPE_USER_0) {
@@ -512,6 +528,10 @@ Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool 
         return resolve_text(in, dot + 1, members, true);
     }
     return found;
+}
+
+Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
+    return resolve_with<false>(in, text, chain, allow_call, nullptr);
 }
 
 // Reads the sizes between [open] and [end] into [dims]. Returns the number
@@ -775,6 +795,16 @@ bool keepable(const char* text, const Variable* v) {
     return name_matches(v->name, text, length);
 }
 
+// resolve_name of [text] in the variable chain, its index part read through
+// [plan].
+[[gnu::noinline]] Variable* resolve_planned(Interpreter* in, const char* text, bool allow_call, IndexPlan* plan) {
+    uint8_t earlier = in->error_code;
+    in->error_code = ERR_NONE;
+    Variable* found = resolve_with<true>(in, text, nullptr, allow_call, plan);
+    if (found) in->error_code = earlier;
+    return found;
+}
+
 // An element is selected again by its index part, as every lookup of it
 // does: through the plan [site] keeps of that part, or from [text]. Kept
 // out of resolve_at_site_fully, whose other paths are the common ones.
@@ -783,8 +813,7 @@ bool keepable(const char* text, const Variable* v) {
     in->error_code = ERR_NONE;
     bool positioned;
     if (IndexPlan* plan = site_plan(in, site, text)) {
-        if (v->type == TYPE_STRING && v->stride == 1) v->view = v->dims[0];
-        positioned = select_planned(in, v, plan);
+        positioned = position_planned(in, v, plan);
     } else {
         const char* open = std::strchr(text, '[');
         positioned = position(in, v, open, open ? open + std::strlen(open) : nullptr, site);
@@ -809,14 +838,18 @@ Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site
         }
         return select_at_site(in, v, text, site);
     }
+    // The index part is read through the plan the site has of it, if any.
+    IndexPlan* plan = site->index ? plan_of(site->index, text) : nullptr;
     uint64_t before = in->generation;
-    v = resolve_name(in, text, nullptr, allow_call);
+    v = plan ? resolve_planned(in, text, allow_call, plan) : resolve_name(in, text, nullptr, allow_call);
     // A lookup that changed the generation (a call it ran, a release of the
     // run state with the site in it) leaves the site as it is: stale.
     if (in->generation != before) return v;
     bool keep = v && keepable(text, v);
     site->variable = keep ? v : nullptr;
     site->generation = keep ? before : 0;
+    // An indexed record kept: its index part is read once from now on.
+    if (keep && v->indexed && !site->index) site_plan(in, site, text);
     return v;
 }
 
