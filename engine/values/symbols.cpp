@@ -827,15 +827,15 @@ bool keepable(const char* text, const Variable* v) {
 
 Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
     if (!site || !in->caches) return resolve_name(in, text, nullptr, allow_call);
-    // Only a site that has found an indexed record has a plan.
-    if (site->index)
-        if (Variable* v = site_element(in, text, site)) return v;
     Variable* v = site->variable;
     if (v && site->generation == in->generation && (v->data || v->type == TYPE_LABEL_0)) {
-        if (!v->indexed) {
+        // A bare name (a single string, a whole array) is put on its first
+        // element.
+        if (!v->indexed || (!site->index && !std::strchr(text, '['))) {
             position(in, v, nullptr, nullptr);
             return v;
         }
+        if (Variable* element = site_element(in, text, site)) return element;
         return select_at_site(in, v, text, site);
     }
     // The index part is read through the plan the site has of it, if any.
