@@ -272,6 +272,25 @@ Variable* fallback(Interpreter* in, const char* text, Variable* chain, bool allo
     return nullptr;
 }
 
+// The value of the index name [text] that a lookup without the call
+// fallback found as [v] (null: not found, and it is looked up again with
+// it), or false with the ErrorCode set.
+[[gnu::noinline]] bool name_index(Interpreter* in, const char* text, Variable* v, int64_t* out) {
+    if (!v) {
+        in->error_code = ERR_NONE;
+        v = resolve_text(in, text, nullptr, true);
+        if (!v) return false;
+    }
+    if (v->type != TYPE_INT || !v->data) {
+        in->error_code = ERR_WRONG_TYPE;
+        return false;
+    }
+    int32_t value;
+    std::memcpy(&value, v->data, sizeof value);
+    *out = value;
+    return true;
+}
+
 // The value of one index text, or false with the ErrorCode set.
 bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* out, ArgSlot* site) {
     while (begin < end && is_blank(*begin)) ++begin;
@@ -289,19 +308,32 @@ bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* ou
         *out = std::strtol(piece.text, nullptr, 0);
         return true;
     }
-    Variable* v = resolve_text(in, piece.text, nullptr, false);
-    if (!v) {
-        in->error_code = ERR_NONE;
-        v = resolve_text(in, piece.text, nullptr, true);
-        if (!v) return false;
-    }
-    if (v->type != TYPE_INT || !v->data) {
-        in->error_code = ERR_WRONG_TYPE;
+    return name_index(in, piece.text, resolve_text(in, piece.text, nullptr, false), out);
+}
+
+// Whether [index] lies within dimension [k] of [v]; else ErrorCode 7.
+bool within(Interpreter* in, const Variable* v, int k, int64_t index) {
+    if (index >= 0 && index < v->dims[k]) return true;
+    in->error_code = ERR_INDEX_RANGE;
+    return false;
+}
+
+// Puts the indexed [v] on the element its [given] indices (each within its
+// dimension) select; ErrorCode 7 for a record without storage.
+bool put_on_element(Interpreter* in, Variable* v, const int64_t index[], int given) {
+    if (!v->base) {
+        in->error_code = ERR_INDEX_RANGE;
         return false;
     }
-    int32_t value;
-    std::memcpy(&value, v->data, sizeof value);
-    *out = value;
+    int64_t offset = index[0] + static_cast<int64_t>(v->dims[0]) *
+                                    (index[1] + static_cast<int64_t>(v->dims[1]) * index[2]);
+    if (v->type == TYPE_STRING) {
+        v->data = v->base + offset * v->stride;
+        if (v->stride == 1)
+            v->view = given == 1 ? 1 : static_cast<int32_t>(v->dims[0] - index[0]);
+    } else {
+        v->data = v->base + offset * storage_unit(v->type);
+    }
     return true;
 }
 
@@ -321,25 +353,9 @@ bool select_element(Interpreter* in, Variable* v, const char* open, const char* 
     // Reading may move this very record's data (a[a[1]]), never its dims.
     for (int k = 0; k < given; ++k) {
         if (!read_index(in, piece_begin[k], piece_end[k], &index[k], given == 1 ? site : nullptr)) return false;
-        if (index[k] < 0 || index[k] >= v->dims[k]) {
-            in->error_code = ERR_INDEX_RANGE;
-            return false;
-        }
+        if (!within(in, v, k, index[k])) return false;
     }
-    if (!v->base) {
-        in->error_code = ERR_INDEX_RANGE;
-        return false;
-    }
-    int64_t offset = index[0] + static_cast<int64_t>(v->dims[0]) *
-                                    (index[1] + static_cast<int64_t>(v->dims[1]) * index[2]);
-    if (v->type == TYPE_STRING) {
-        v->data = v->base + offset * v->stride;
-        if (v->stride == 1)
-            v->view = given == 1 ? 1 : static_cast<int32_t>(v->dims[0] - index[0]);
-    } else {
-        v->data = v->base + offset * storage_unit(v->type);
-    }
-    return true;
+    return put_on_element(in, v, index, given);
 }
 
 // The plan of the index part at [open] of the site text [text]; null when
@@ -407,20 +423,7 @@ bool read_planned(Interpreter* in, IndexPiece& piece, int64_t* out) {
         case PIECE_NAME: break;
         default: in->error_code = ERR_MALFORMED; return false;
     }
-    Variable* v = resolve_at_site(in, piece.text, &piece.site, false);
-    if (!v) {
-        in->error_code = ERR_NONE;
-        v = resolve_text(in, piece.text, nullptr, true);
-        if (!v) return false;
-    }
-    if (v->type != TYPE_INT || !v->data) {
-        in->error_code = ERR_WRONG_TYPE;
-        return false;
-    }
-    int32_t value;
-    std::memcpy(&value, v->data, sizeof value);
-    *out = value;
-    return true;
+    return name_index(in, piece.text, resolve_at_site(in, piece.text, &piece.site, false), out);
 }
 
 // select_element by a plan: the same indices read in the same order, the
@@ -430,25 +433,9 @@ bool select_planned(Interpreter* in, Variable* v, IndexPlan* plan) {
     int64_t index[MAX_DIMENSIONS] = {0, 0, 0};
     for (int k = 0; k < given; ++k) {
         if (!read_planned(in, plan->pieces[k], &index[k])) return false;
-        if (index[k] < 0 || index[k] >= v->dims[k]) {
-            in->error_code = ERR_INDEX_RANGE;
-            return false;
-        }
+        if (!within(in, v, k, index[k])) return false;
     }
-    if (!v->base) {
-        in->error_code = ERR_INDEX_RANGE;
-        return false;
-    }
-    int64_t offset = index[0] + static_cast<int64_t>(v->dims[0]) *
-                                    (index[1] + static_cast<int64_t>(v->dims[1]) * index[2]);
-    if (v->type == TYPE_STRING) {
-        v->data = v->base + offset * v->stride;
-        if (v->stride == 1)
-            v->view = given == 1 ? 1 : static_cast<int32_t>(v->dims[0] - index[0]);
-    } else {
-        v->data = v->base + offset * storage_unit(v->type);
-    }
-    return true;
+    return put_on_element(in, v, index, given);
 }
 
 // The one effect a lookup has on the record it finds, and one the language
@@ -456,7 +443,8 @@ bool select_planned(Interpreter* in, Variable* v, IndexPlan* plan) {
 // indexed record is put on the element that the index part between [open]
 // and [end] selects. Until the next lookup of the record its data is that
 // element. Everything else a lookup does leaves records as they were.
-bool position(Interpreter* in, Variable* v, const char* open, const char* end, ArgSlot* site = nullptr) {
+[[gnu::always_inline]] inline bool position(Interpreter* in, Variable* v, const char* open, const char* end,
+                                            ArgSlot* site = nullptr) {
     if (v->type == TYPE_STRING && v->stride == 1) v->view = v->dims[0];
     if (!v->indexed) return true;
     if (!open) {

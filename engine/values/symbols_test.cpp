@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/caches.h"
@@ -628,19 +629,12 @@ TEST(SymbolSites, GiveWhatALookupGives) {
         ASSERT_TRUE(remove_variable(&in, name, nullptr)) << name;
     };
     both([&](Interpreter& in) {
-        create_variable(&in, "x", TYPE_INT, 1, nullptr);
-        create_variable(&in, "s", TYPE_STRING, 1, nullptr);
-        create_variable(&in, "a[4]", TYPE_INT, 1, nullptr);
-        create_variable(&in, "i", TYPE_INT, 1, nullptr);
-        set_int(in, "i", 1);
-        set_int(in, "a[0]", 3);
-        create_variable(&in, "b[3,4]", TYPE_INT, 1, nullptr);
-        create_variable(&in, "j", TYPE_INT, 1, nullptr);
-        create_variable(&in, "q[2]", TYPE_INT, 1, nullptr);
-        create_variable(&in, "d", TYPE_DOUBLE, 1, nullptr);
-        set_int(in, "j", 2);
-        set_int(in, "q[0]", 1);
-        set_int(in, "b[1,2]", 3);
+        const std::pair<const char*, uint8_t> declared[] = {
+            {"x", TYPE_INT},      {"s", TYPE_STRING}, {"a[4]", TYPE_INT}, {"i", TYPE_INT},
+            {"b[3,4]", TYPE_INT}, {"j", TYPE_INT},    {"q[2]", TYPE_INT}, {"d", TYPE_DOUBLE}};
+        for (const auto& [name, type] : declared) ASSERT_NE(create_variable(&in, name, type, 1, nullptr), nullptr);
+        const std::pair<const char*, int32_t> values[] = {{"i", 1}, {"a[0]", 3}, {"j", 2}, {"q[0]", 1}, {"b[1,2]", 3}};
+        for (const auto& [name, value] : values) set_int(in, name, value);
     });
     check("at first");
     for (int k : {12, 13, 14, 16, 17, 20, 23, 24, 25, 26})
