@@ -389,6 +389,8 @@ IndexPlan* make_plan(Interpreter* in, const char* text, const char* open) {
         } else if (is_digit(static_cast<unsigned char>(*b))) {
             piece.kind = PIECE_NUMBER;
             piece.number = std::strtol(piece.text, nullptr, 0);
+            piece.element = piece.number >= 0 && piece.number <= INT32_MAX ? static_cast<uint32_t>(piece.number)
+                                                                            : UINT32_MAX;
         } else {
             piece.kind = PIECE_NAME;
         }

@@ -55,6 +55,7 @@ enum PieceKind : uint8_t { PIECE_EMPTY, PIECE_NUMBER, PIECE_NAME, PIECE_EXPRESSI
 struct IndexPiece {
     uint8_t kind;
     int64_t number;  // PIECE_NUMBER: its value
+    uint32_t element;  // PIECE_NUMBER: the value when it can be an index (0 .. 2^31 - 1), else UINT32_MAX
     char* text;      // PIECE_NAME, PIECE_EXPRESSION: the piece, blanks before it skipped
     ArgSlot site;    // the name's site, or the expression's compiled form
 };
@@ -79,21 +80,21 @@ inline Variable* site_element(const Interpreter* in, const char* text, ArgSlot* 
         !v->indexed || !v->base || !v->data || v->type == TYPE_STRING || v->type == TYPE_USER_0)
         return nullptr;
     uint32_t unit = v->type < TYPE_COUNT ? element_size_table[v->type] : 0;
+    if (!unit) return nullptr;
     const IndexPiece& piece = plan->pieces[0];
-    int64_t index;
+    // Unsigned: a negative index is beyond every dimension.
+    uint32_t index;
     if (piece.kind == PIECE_NUMBER) {
-        index = piece.number;
+        index = piece.element;
     } else if (piece.kind == PIECE_NAME) {
         const Variable* i = site_record(in, &piece.site);
         if (!i || i->type != TYPE_INT) return nullptr;
-        int32_t value;
-        std::memcpy(&value, i->data, sizeof value);
-        index = value;
+        std::memcpy(&index, i->data, sizeof index);
     } else {
         return nullptr;
     }
-    if (!unit || index < 0 || index >= v->dims[0]) return nullptr;
-    v->data = v->base + index * unit;
+    if (v->dims[0] <= 0 || index >= static_cast<uint32_t>(v->dims[0])) return nullptr;
+    v->data = v->base + static_cast<size_t>(index) * unit;
     return v;
 }
 

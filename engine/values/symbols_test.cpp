@@ -586,7 +586,8 @@ TEST(SymbolSites, GiveWhatALookupGives) {
                            // Index parts of every kind a site reads once: several pieces, blanks, an
                            // empty or unclosed part, an array or a DOUBLE as the index, nesting.
                            "b[i, j]", "b[1,j]", "b[ j , i]", "b[i,j,0]", "a[ i]", "a[i ]", "a[]", "a[i",
-                           "a[q]", "a[d]", "t[1]", "a[b[1, j]]", "s[i]", "b[i, j + 1]", "a[0x2]"};
+                           "a[q]", "a[d]", "t[1]", "a[b[1, j]]", "s[i]", "b[i, j + 1]", "a[0x2]", "a[2147483648]",
+                           "a[4]", "a[3]"};
     constexpr int TEXTS = sizeof texts / sizeof texts[0];
     ArgSlot sites[TEXTS] = {};
     auto both = [&](auto&& step) {
@@ -648,6 +649,8 @@ TEST(SymbolSites, GiveWhatALookupGives) {
     check("after the index moved on");
     both([&](Interpreter& in) { set_int(in, "i", 4); });
     check("with the index beyond the array");
+    both([&](Interpreter& in) { set_int(in, "i", -1); });
+    check("with a negative index");
     both([&](Interpreter& in) {
         remove(in, "a");
         create_variable(&in, "a[8]", TYPE_DOUBLE, 1, nullptr);
