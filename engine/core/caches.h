@@ -150,10 +150,13 @@ struct Statement;
 struct Variable;
 enum class LineEnd;
 
+struct IndexPlan;
+
 struct ArgSlot {
     void* compiled;       // the argument's expression in compiled form, or null
     uint64_t generation;  // the generation [variable] was found at; 0: none
     Variable* variable;   // the record the argument's name named then
+    IndexPlan* index;     // a name site's index part, read once (values/symbols.cpp); null before
 };
 
 struct TargetEntry {
@@ -279,6 +282,18 @@ struct LookupTable {
 //   [compiled] holds the compiled form of its one index when that index is
 //   an expression (the site's text never changes, so neither does the
 //   index's), evaluated through the lookup service evaluate_at.
+// - Index plans (values/symbols.cpp): the index part of a site's text read
+//   once, the first time the site finds an indexed record there: the
+//   closing bracket, the pieces between the commas, and for each whether it
+//   is empty, a number (converted then), a name or an expression. Which of
+//   these a piece is depends on its text alone. A name piece is a site of
+//   its own and an expression piece keeps its compiled form in its own
+//   slot, so every use reads the indices as a lookup would (the same
+//   lookups, evaluations, range checks and errors, in the same order)
+//   without splitting the text again. The plan keeps a copy of the text it
+//   was read from and serves that text only. It lives in the kept arena,
+//   as the sites that point to it do (directly, or through the compiled
+//   expressions their slots hold), and is made once per site.
 
 // - Call sites (expressions/compiled.cpp): a compiled expression keeps, per
 //   call of a function token in it, STATEMENT_ARGS ArgSlots that become the

@@ -272,13 +272,20 @@ int implicit_type(int kind, const char* value, const char* name) {
 Variable* assignment_target(Interpreter* in, Statement* st, ArgSlot* site) {
     // The target text without the blanks around it, so an implicit creation
     // gets the plain name.
-    char name[ARG_BUFFER_SIZE];
+    // A text without such blanks is taken as it stands, where the site's
+    // index plan finds it again.
+    char buffer[ARG_BUFFER_SIZE];
     const char* start = skip_blanks(st->args[0]);
-    size_t length = std::strlen(start);
+    size_t full = std::strlen(start);
+    size_t length = full;
     while (length && is_blank(start[length - 1])) --length;
     if (length > static_cast<size_t>(ARG_TEXT_MAX)) length = ARG_TEXT_MAX;
-    std::memcpy(name, start, length);
-    name[length] = 0;
+    const char* name = start;
+    if (length != full) {
+        std::memcpy(buffer, start, length);
+        buffer[length] = 0;
+        name = buffer;
+    }
 
     Variable* target = resolve_at_site(in, name, site, true);
     if (target) return target;
@@ -314,6 +321,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     }
     ArgSlot* site = st->slots ? &st->slots[0] : nullptr;
     Variable* target = site_record(in, site);
+    if (!target && site && site->index) target = site_element(in, st->args[0], site);
     if (!target && !(target = assignment_target(in, st, site))) return nullptr;
     if (target->read_only) {
         in->error_code = ERR_READ_ONLY;
@@ -333,7 +341,9 @@ Statement* op_assign(Interpreter* in, Statement* st) {
     unsigned char* first = target->data;
     bool is_string = target->type == TYPE_STRING;
     int64_t stride = is_string ? target->view : element_size_table[target->type < TYPE_COUNT ? target->type : 0];
-    const unsigned char* end = target->indexed ? storage_end(target) : nullptr;
+    // One number stored at the element a lookup selected always fits.
+    bool fits = values == 1 && !is_string && target->type < TYPE_COUNT && element_size_table[target->type] != 0;
+    const unsigned char* end = target->indexed && !fits ? storage_end(target) : nullptr;
     for (int k = 0; k < values; ++k) {
         Element e{first + k * stride, is_string ? target->view : 0};
         if (end && e.address >= end) {

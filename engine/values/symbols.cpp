@@ -139,7 +139,7 @@ ChainIndex* current_index(Interpreter* in) {
 
 // find_in_chain through the lookup table (core/caches.h): a search is taken
 // from its entry while the generation it was made at still holds.
-Variable* find_cached(Interpreter* in, Variable* start, const char* name, size_t len) {
+[[gnu::always_inline]] inline Variable* find_cached(Interpreter* in, Variable* start, const char* name, size_t len) {
     if (!in->caches || len == 0) return find_in_chain(start, name, len);
     if (!in->lookup_table) {
         in->lookup_table = static_cast<LookupTable*>(std::calloc(1, sizeof(LookupTable)));
@@ -272,6 +272,25 @@ Variable* fallback(Interpreter* in, const char* text, Variable* chain, bool allo
     return nullptr;
 }
 
+// The value of the index name [text] that a lookup without the call
+// fallback found as [v] (null: not found, and it is looked up again with
+// it), or false with the ErrorCode set.
+[[gnu::noinline]] bool name_index(Interpreter* in, const char* text, Variable* v, int64_t* out) {
+    if (!v) {
+        in->error_code = ERR_NONE;
+        v = resolve_text(in, text, nullptr, true);
+        if (!v) return false;
+    }
+    if (v->type != TYPE_INT || !v->data) {
+        in->error_code = ERR_WRONG_TYPE;
+        return false;
+    }
+    int32_t value;
+    std::memcpy(&value, v->data, sizeof value);
+    *out = value;
+    return true;
+}
+
 // The value of one index text, or false with the ErrorCode set.
 bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* out, ArgSlot* site) {
     while (begin < end && is_blank(*begin)) ++begin;
@@ -289,19 +308,32 @@ bool read_index(Interpreter* in, const char* begin, const char* end, int64_t* ou
         *out = std::strtol(piece.text, nullptr, 0);
         return true;
     }
-    Variable* v = resolve_text(in, piece.text, nullptr, false);
-    if (!v) {
-        in->error_code = ERR_NONE;
-        v = resolve_text(in, piece.text, nullptr, true);
-        if (!v) return false;
-    }
-    if (v->type != TYPE_INT || !v->data) {
-        in->error_code = ERR_WRONG_TYPE;
+    return name_index(in, piece.text, resolve_text(in, piece.text, nullptr, false), out);
+}
+
+// Whether [index] lies within dimension [k] of [v]; else ErrorCode 7.
+bool within(Interpreter* in, const Variable* v, int k, int64_t index) {
+    if (index >= 0 && index < v->dims[k]) return true;
+    in->error_code = ERR_INDEX_RANGE;
+    return false;
+}
+
+// Puts the indexed [v] on the element its [given] indices (each within its
+// dimension) select; ErrorCode 7 for a record without storage.
+bool put_on_element(Interpreter* in, Variable* v, const int64_t index[], int given) {
+    if (!v->base) {
+        in->error_code = ERR_INDEX_RANGE;
         return false;
     }
-    int32_t value;
-    std::memcpy(&value, v->data, sizeof value);
-    *out = value;
+    int64_t offset = index[0] + static_cast<int64_t>(v->dims[0]) *
+                                    (index[1] + static_cast<int64_t>(v->dims[1]) * index[2]);
+    if (v->type == TYPE_STRING) {
+        v->data = v->base + offset * v->stride;
+        if (v->stride == 1)
+            v->view = given == 1 ? 1 : static_cast<int32_t>(v->dims[0] - index[0]);
+    } else {
+        v->data = v->base + offset * storage_unit(v->type);
+    }
     return true;
 }
 
@@ -321,25 +353,91 @@ bool select_element(Interpreter* in, Variable* v, const char* open, const char* 
     // Reading may move this very record's data (a[a[1]]), never its dims.
     for (int k = 0; k < given; ++k) {
         if (!read_index(in, piece_begin[k], piece_end[k], &index[k], given == 1 ? site : nullptr)) return false;
-        if (index[k] < 0 || index[k] >= v->dims[k]) {
-            in->error_code = ERR_INDEX_RANGE;
-            return false;
+        if (!within(in, v, k, index[k])) return false;
+    }
+    return put_on_element(in, v, index, given);
+}
+
+// The plan of the index part at [open] of the site text [text]; null when
+// the part does not close (the lookup fails there as it always did) or
+// there was no memory for it.
+IndexPlan* make_plan(Interpreter* in, const char* text, const char* open) {
+    const char* end = open + std::strlen(open);
+    const char* close = matching_bracket(open, end);
+    if (!close) return nullptr;
+    auto* plan = static_cast<IndexPlan*>(kept_allocate(in, sizeof(IndexPlan)));
+    if (!plan) return nullptr;
+    // A plan that could not be completed stays with the site unusable (no
+    // text), so that it is not made again on every use.
+    char* copy = kept_copy(in, text, std::strlen(text));
+    if (!copy) return plan;
+    const char* piece_begin[MAX_DIMENSIONS];
+    const char* piece_end[MAX_DIMENSIONS];
+    plan->given = split_dimensions(open + 1, close, piece_begin, piece_end);
+    for (int k = 0; k < plan->given; ++k) {
+        IndexPiece& piece = plan->pieces[k];
+        const char* b = piece_begin[k];
+        while (b < piece_end[k] && is_blank(*b)) ++b;
+        if (b == piece_end[k]) {
+            piece.kind = PIECE_EMPTY;
+            continue;
+        }
+        piece.text = kept_copy(in, b, static_cast<size_t>(piece_end[k] - b));
+        if (!piece.text) return plan;
+        if (has_operator(b, piece_end[k])) {
+            piece.kind = PIECE_EXPRESSION;
+        } else if (is_digit(static_cast<unsigned char>(*b))) {
+            piece.kind = PIECE_NUMBER;
+            piece.number = std::strtol(piece.text, nullptr, 0);
+            piece.element = piece.number >= 0 && piece.number <= INT32_MAX ? static_cast<uint32_t>(piece.number)
+                                                                            : UINT32_MAX;
+        } else {
+            piece.kind = PIECE_NAME;
         }
     }
-    if (!v->base) {
-        in->error_code = ERR_INDEX_RANGE;
-        return false;
+    plan->text_at = text;
+    plan->text = copy;
+    return plan;
+}
+
+// [plan] when it was read from [text] and is whole; else null.
+IndexPlan* plan_of(IndexPlan* plan, const char* text) {
+    if (!plan || !plan->text) return nullptr;
+    return plan->text_at == text || std::strcmp(plan->text, text) == 0 ? plan : nullptr;
+}
+
+// The plan of [site] for its text [text], made at its first use; null when
+// the text has no index part or the plan is of another text or unusable.
+IndexPlan* site_plan(Interpreter* in, ArgSlot* site, const char* text) {
+    if (!site->index) {
+        const char* open = std::strchr(text, '[');
+        if (!open) return nullptr;
+        site->index = make_plan(in, text, open);
     }
-    int64_t offset = index[0] + static_cast<int64_t>(v->dims[0]) *
-                                    (index[1] + static_cast<int64_t>(v->dims[1]) * index[2]);
-    if (v->type == TYPE_STRING) {
-        v->data = v->base + offset * v->stride;
-        if (v->stride == 1)
-            v->view = given == 1 ? 1 : static_cast<int32_t>(v->dims[0] - index[0]);
-    } else {
-        v->data = v->base + offset * storage_unit(v->type);
+    return plan_of(site->index, text);
+}
+
+// read_index for a piece of a plan.
+bool read_planned(Interpreter* in, IndexPiece& piece, int64_t* out) {
+    switch (piece.kind) {
+        case PIECE_NUMBER: *out = piece.number; return true;
+        case PIECE_EXPRESSION: return evaluate_integer(in, piece.text, out, &piece.site);
+        case PIECE_NAME: break;
+        default: in->error_code = ERR_MALFORMED; return false;
     }
-    return true;
+    return name_index(in, piece.text, resolve_at_site(in, piece.text, &piece.site, false), out);
+}
+
+// select_element by a plan: the same indices read in the same order, the
+// same checks, the same element.
+bool select_planned(Interpreter* in, Variable* v, IndexPlan* plan) {
+    int given = plan->given;
+    int64_t index[MAX_DIMENSIONS] = {0, 0, 0};
+    for (int k = 0; k < given; ++k) {
+        if (!read_planned(in, plan->pieces[k], &index[k])) return false;
+        if (!within(in, v, k, index[k])) return false;
+    }
+    return put_on_element(in, v, index, given);
 }
 
 // The one effect a lookup has on the record it finds, and one the language
@@ -347,7 +445,8 @@ bool select_element(Interpreter* in, Variable* v, const char* open, const char* 
 // indexed record is put on the element that the index part between [open]
 // and [end] selects. Until the next lookup of the record its data is that
 // element. Everything else a lookup does leaves records as they were.
-bool position(Interpreter* in, Variable* v, const char* open, const char* end, ArgSlot* site = nullptr) {
+[[gnu::always_inline]] inline bool position(Interpreter* in, Variable* v, const char* open, const char* end,
+                                            ArgSlot* site = nullptr) {
     if (v->type == TYPE_STRING && v->stride == 1) v->view = v->dims[0];
     if (!v->indexed) return true;
     if (!open) {
@@ -357,7 +456,18 @@ bool position(Interpreter* in, Variable* v, const char* open, const char* end, A
     return select_element(in, v, open, end, site);
 }
 
-Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
+// position for the indexed [v] whose index part was read once into [plan].
+bool position_planned(Interpreter* in, Variable* v, IndexPlan* plan) {
+    if (v->type == TYPE_STRING && v->stride == 1) v->view = v->dims[0];
+    return select_planned(in, v, plan);
+}
+
+// resolve_text, and with [planned] the index part of [text] read once into
+// [plan] (a site's) when the record found is indexed; made twice so that
+// the lookup of every other name is not burdened with the plan.
+template <bool planned>
+[[gnu::always_inline]] inline Variable* resolve_with(Interpreter* in, const char* text, Variable* chain, bool allow_call,
+                                                 IndexPlan* plan) {
     size_t length = std::strlen(text);
     const char* end = text + length;
     const char* dot = length > 1 ? find_outside_brackets(text, end, '.') : nullptr;
@@ -393,7 +503,9 @@ Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool 
         return nullptr;
     }
 
-    if (!position(in, found, open, part_end)) return nullptr;
+    bool positioned = planned && open && found->indexed ? position_planned(in, found, plan)
+                                                        : position(in, found, open, part_end);
+    if (!positioned) return nullptr;
     // A bare indexed name stands for the whole record, members and all.
     if (found->indexed && !open) return found;
     if (dot && found->type == TYPE_USER_0) {
@@ -406,6 +518,10 @@ Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool 
         return resolve_text(in, dot + 1, members, true);
     }
     return found;
+}
+
+Variable* resolve_text(Interpreter* in, const char* text, Variable* chain, bool allow_call) {
+    return resolve_with<false>(in, text, chain, allow_call, nullptr);
 }
 
 // Reads the sizes between [open] and [end] into [dims]. Returns the number
@@ -672,31 +788,56 @@ bool keepable(const char* text, const Variable* v) {
     return name_matches(v->name, text, length);
 }
 
+// resolve_name of [text] in the variable chain, its index part read through
+// [plan].
+[[gnu::noinline]] Variable* resolve_planned(Interpreter* in, const char* text, bool allow_call, IndexPlan* plan) {
+    uint8_t earlier = in->error_code;
+    in->error_code = ERR_NONE;
+    Variable* found = resolve_with<true>(in, text, nullptr, allow_call, plan);
+    if (found) in->error_code = earlier;
+    return found;
+}
+
+// An element is selected again by its index part, as every lookup of it
+// does: through the plan [site] keeps of that part, or from [text]. Kept
+// out of resolve_at_site_fully, whose other paths are the common ones.
+[[gnu::noinline]] Variable* select_at_site(Interpreter* in, Variable* v, const char* text, ArgSlot* site) {
+    uint8_t earlier = in->error_code;
+    in->error_code = ERR_NONE;
+    bool positioned;
+    if (IndexPlan* plan = site_plan(in, site, text)) {
+        positioned = position_planned(in, v, plan);
+    } else {
+        const char* open = std::strchr(text, '[');
+        positioned = position(in, v, open, open ? open + std::strlen(open) : nullptr, site);
+    }
+    if (!positioned) return nullptr;
+    in->error_code = earlier;
+    return v;
+}
+
 }  // namespace
 
 Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {
     if (!site || !in->caches) return resolve_name(in, text, nullptr, allow_call);
     Variable* v = site_stamped(in, site);
     if (v && (v->data || v->type == TYPE_LABEL_0)) {
-        // An element is selected again by its index part, as every lookup
-        // of it does.
-        const char* open = v->indexed ? std::strchr(text, '[') : nullptr;
-        if (!open) {
+        // A bare name (a single string, a whole array) is put on its first
+        // element.
+        if (!v->indexed || (!site->index && !std::strchr(text, '['))) {
             position(in, v, nullptr, nullptr);
             return v;
         }
-        uint8_t earlier = in->error_code;
-        in->error_code = ERR_NONE;
-        // The site keeps its index's expression compiled.
-        if (!position(in, v, open, open + std::strlen(open), site)) return nullptr;
-        in->error_code = earlier;
-        return v;
+        if (Variable* element = site_element(in, text, site)) return element;
+        return select_at_site(in, v, text, site);
     }
     // Found under a shape, the record is what every call of that shape
-    // finds there (a copy standing for its parameter's copy).
+    // finds there (a copy standing for its parameter's copy). The index
+    // part is read through the plan the site has of it, if any.
+    IndexPlan* plan = site->index ? plan_of(site->index, text) : nullptr;
     uint64_t before = lookup_stamp(in);
     uint64_t issued = in->generation_issued;
-    v = resolve_name(in, text, nullptr, allow_call);
+    v = plan ? resolve_planned(in, text, allow_call, plan) : resolve_name(in, text, nullptr, allow_call);
     // A lookup that gave out a generation (a call it ran, even one that
     // restored its caller's generation at its end; a release of the run
     // state with the site in it) leaves the site as it is: stale.
@@ -704,6 +845,8 @@ Variable* resolve_at_site_fully(Interpreter* in, const char* text, ArgSlot* site
     bool keep = v && keepable(text, v);
     site->variable = keep ? v : nullptr;
     site->generation = keep ? before : 0;
+    // An indexed record kept: its index part is read once from now on.
+    if (keep && v->indexed && !site->index) site_plan(in, site, text);
     return v;
 }
 

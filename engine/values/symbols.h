@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/caches.h"
 #include "core/interpreter.h"
@@ -62,6 +63,58 @@ inline Variable* site_record(const Interpreter* in, const ArgSlot* site) {
     Variable* v = site_stamped(in, site);
     if (v && v->data && !v->indexed && v->type != TYPE_STRING) return v;
     return nullptr;
+}
+
+// A site's index part as it reads once it has found an indexed record there
+// (core/caches.h): the pieces between the commas, each empty, a number, a
+// name (with a site of its own) or an expression (with a slot for its
+// compiled form). Made by the site's first use in the kept arena.
+enum PieceKind : uint8_t { PIECE_EMPTY, PIECE_NUMBER, PIECE_NAME, PIECE_EXPRESSION };
+
+struct IndexPiece {
+    uint8_t kind;
+    int64_t number;  // PIECE_NUMBER: its value
+    uint32_t element;  // PIECE_NUMBER: the value when it can be an index (0 .. 2^31 - 1), else UINT32_MAX
+    char* text;      // PIECE_NAME, PIECE_EXPRESSION: the piece, blanks before it skipped
+    ArgSlot site;    // the name's site, or the expression's compiled form
+};
+
+struct IndexPlan {
+    const char* text_at;  // where the text the plan was read from was
+    char* text;           // a copy of that text; null: the plan could not be made whole
+    int given;
+    IndexPiece pieces[MAX_DIMENSIONS];
+};
+
+// The element of one index [site] selects for [text] when the site still
+// holds its record, an array of fixed-size numbers or handles, and the
+// index is a number or the INT name of a site that holds, within range: the
+// record positioned there as a lookup positions it. Null otherwise, and
+// resolve_at_site_fully does the whole lookup, failures included.
+inline Variable* site_element(const Interpreter* in, const char* text, ArgSlot* site) {
+    if (!site || site->generation != in->generation || !in->caches) return nullptr;
+    Variable* v = site->variable;
+    const IndexPlan* plan = site->index;
+    if (!v || !plan || plan->text_at != text || plan->given != 1 ||
+        !v->indexed || !v->base || !v->data || v->type == TYPE_STRING || v->type == TYPE_USER_0)
+        return nullptr;
+    uint32_t unit = v->type < TYPE_COUNT ? element_size_table[v->type] : 0;
+    if (!unit) return nullptr;
+    const IndexPiece& piece = plan->pieces[0];
+    // Unsigned: a negative index is beyond every dimension.
+    uint32_t index;
+    if (piece.kind == PIECE_NUMBER) {
+        index = piece.element;
+    } else if (piece.kind == PIECE_NAME) {
+        const Variable* i = site_record(in, &piece.site);
+        if (!i || i->type != TYPE_INT) return nullptr;
+        std::memcpy(&index, i->data, sizeof index);
+    } else {
+        return nullptr;
+    }
+    if (v->dims[0] <= 0 || index >= static_cast<uint32_t>(v->dims[0])) return nullptr;
+    v->data = v->base + static_cast<size_t>(index) * unit;
+    return v;
 }
 
 inline Variable* resolve_at_site(Interpreter* in, const char* text, ArgSlot* site, bool allow_call) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/caches.h"
@@ -581,7 +582,12 @@ TEST(SymbolSites, GiveWhatALookupGives) {
     walked.caches = false;
     ASSERT_TRUE(cached.initialize());
     ASSERT_TRUE(walked.initialize());
-    const char* texts[] = {"x", "X", "s", "s[1]", "a", "a[i]", "a[2]", "a[a[0]]", "t", "t[i]", "nope", "a[i + 1]"};
+    const char* texts[] = {"x", "X", "s", "s[1]", "a", "a[i]", "a[2]", "a[a[0]]", "t", "t[i]", "nope", "a[i + 1]",
+                           // Index parts of every kind a site reads once: several pieces, blanks, an
+                           // empty or unclosed part, an array or a DOUBLE as the index, nesting.
+                           "b[i, j]", "b[1,j]", "b[ j , i]", "b[i,j,0]", "a[ i]", "a[i ]", "a[]", "a[i",
+                           "a[q]", "a[d]", "t[1]", "a[b[1, j]]", "s[i]", "b[i, j + 1]", "a[0x2]", "a[2147483648]",
+                           "a[4]", "a[3]"};
     constexpr int TEXTS = sizeof texts / sizeof texts[0];
     ArgSlot sites[TEXTS] = {};
     auto both = [&](auto&& step) {
@@ -593,6 +599,12 @@ TEST(SymbolSites, GiveWhatALookupGives) {
         long offset = v->base ? static_cast<long>(v->data - v->base) : -1;
         return std::string(v->name) + " at " + std::to_string(offset) + " view " + std::to_string(v->view);
     };
+    // A record's place and view as they are, read without a lookup.
+    auto untouched = [&](Interpreter& in, const char* name) {
+        for (Variable* v = &in.system_stdout; v; v = v->next)
+            if (std::strcmp(v->name, name) == 0) return seen(in, v);
+        return std::string("none");
+    };
     auto check = [&](const char* when) {
         for (int k = 0; k < TEXTS; ++k) {
             for (int again = 0; again < 2; ++again) {
@@ -601,6 +613,10 @@ TEST(SymbolSites, GiveWhatALookupGives) {
                 std::string got = seen(cached, resolve_at_site(&cached, texts[k], &sites[k], false));
                 std::string want = seen(walked, resolve_name(&walked, texts[k], nullptr, false));
                 EXPECT_EQ(got, want) << texts[k] << " " << when;
+                // A failed lookup leaves the records it touched as a walk
+                // leaves them (a string's view opened before the index failed).
+                for (const char* name : {"s", "a", "t"})
+                    EXPECT_EQ(untouched(cached, name), untouched(walked, name)) << texts[k] << " " << when;
             }
         }
     };
@@ -614,19 +630,27 @@ TEST(SymbolSites, GiveWhatALookupGives) {
         ASSERT_TRUE(remove_variable(&in, name, nullptr)) << name;
     };
     both([&](Interpreter& in) {
-        create_variable(&in, "x", TYPE_INT, 1, nullptr);
-        create_variable(&in, "s", TYPE_STRING, 1, nullptr);
-        create_variable(&in, "a[4]", TYPE_INT, 1, nullptr);
-        create_variable(&in, "i", TYPE_INT, 1, nullptr);
-        set_int(in, "i", 1);
-        set_int(in, "a[0]", 3);
+        const std::pair<const char*, uint8_t> declared[] = {
+            {"x", TYPE_INT},      {"s", TYPE_STRING}, {"a[4]", TYPE_INT}, {"i", TYPE_INT},
+            {"b[3,4]", TYPE_INT}, {"j", TYPE_INT},    {"q[2]", TYPE_INT}, {"d", TYPE_DOUBLE}};
+        for (const auto& [name, type] : declared) ASSERT_NE(create_variable(&in, name, type, 1, nullptr), nullptr);
+        const std::pair<const char*, int32_t> values[] = {{"i", 1}, {"a[0]", 3}, {"j", 2}, {"q[0]", 1}, {"b[1,2]", 3}};
+        for (const auto& [name, value] : values) set_int(in, name, value);
     });
     check("at first");
+    for (int k : {12, 13, 14, 16, 17, 20, 23, 24, 25, 26})
+        EXPECT_NE(sites[k].index, nullptr) << texts[k] << " keeps its index part";
     for (int k : {0, 2, 3, 5, 7, 11}) EXPECT_NE(sites[k].variable, nullptr) << texts[k] << " is kept";
-    both([&](Interpreter& in) { set_int(in, "i", 3); });
+    both([&](Interpreter& in) {
+        set_int(in, "i", 3);
+        set_int(in, "j", 1);
+        set_int(in, "b[1,1]", 2);
+    });
     check("after the index moved on");
     both([&](Interpreter& in) { set_int(in, "i", 4); });
     check("with the index beyond the array");
+    both([&](Interpreter& in) { set_int(in, "i", -1); });
+    check("with a negative index");
     both([&](Interpreter& in) {
         remove(in, "a");
         create_variable(&in, "a[8]", TYPE_DOUBLE, 1, nullptr);
@@ -644,4 +668,40 @@ TEST(SymbolSites, GiveWhatALookupGives) {
         create_variable(&in, "i", TYPE_DOUBLE, 1, nullptr);
     });
     check("after they came back with other types");
+    both([&](Interpreter& in) {
+        remove(in, "b");
+        create_variable(&in, "b", TYPE_INT, 1, nullptr);
+        remove(in, "q");
+        create_variable(&in, "q", TYPE_INT, 1, nullptr);
+        remove(in, "i");
+        create_variable(&in, "i", TYPE_INT, 1, nullptr);
+    });
+    check("after arrays became single variables");
+    both([&](Interpreter& in) { set_int(in, "i", 300); });
+    check("with the index beyond a string");
+}
+
+// A site serves the text its index part was read from: handed another text
+// it selects what that text names.
+TEST(SymbolSites, AnIndexPlanServesItsOwnText) {
+    QuietInterpreter in;
+    ASSERT_TRUE(in.initialize());
+    Variable* a = create_variable(&in, "a[5]", TYPE_INT, 1, nullptr);
+    Variable* i = create_variable(&in, "i", TYPE_INT, 1, nullptr);
+    ASSERT_TRUE(a && i);
+    int32_t three = 3;
+    std::memcpy(i->data, &three, sizeof three);
+    ArgSlot site = {};
+    char one[] = "a[1]";
+    char other[] = "a[i]";
+    for (int pass = 0; pass < 3; ++pass) {
+        ASSERT_EQ(resolve_at_site(&in, one, &site, false), a);
+        EXPECT_EQ(a->data - a->base, 4) << pass;
+        ASSERT_EQ(resolve_at_site(&in, other, &site, false), a);
+        EXPECT_EQ(a->data - a->base, 12) << pass;
+    }
+    // The text it was read from, at another place, is served as well.
+    char copy[] = "a[1]";
+    ASSERT_EQ(resolve_at_site(&in, copy, &site, false), a);
+    EXPECT_EQ(a->data - a->base, 4);
 }

@@ -553,11 +553,39 @@ void string_calls(Random& r, Program* p, const std::string& k) {
     p->after.push_back("  RETURN");
 }
 
+// Index parts read once per place: pieces of every kind (numbers, INT
+// names, elements, expressions with calls, two dimensions) while the index
+// variable and the array are freed and declared again with other shapes,
+// types, or as a single variable that ignores its index part.
+void indices(Random& r, Program* p, const std::string& k) {
+    const std::string m = "m" + k, j = "j" + k, q = "q" + k, i = "i" + k;
+    p->head.push_back("DIM " + j + ", " + i + " : INT");
+    p->head.push_back("DIM " + q + "[3] : INT");
+    p->head.push_back("DIM " + m + "[4, 3] : INT");
+    redeclared(p, j, {{" : INT", j + " = pass % 3"}, {" : INT", j + " = 2"}, {" : INT", j + " = 0"},
+                      {" : INT", j + " = 1"}});
+    if (r.below(2))
+        redeclared(p, m, {{"[4, 3] : INT", m + "[1, 1] = pass"}, {"[3, 4] : DOUBLE", m + "[2, 3] = pass / 2"},
+                          {"[3, 3] : INT", m + " = pass"}, {" : INT", m + " = pass * 3"}});
+    p->loop.push_back(q + "[pass % 3] = (pass + " + std::to_string(r.below(3)) + ") % 3");
+    p->loop.push_back(m + "[" + j + ", pass % 3] = " + m + "[" + j + ",pass % 3] + pass");
+    p->loop.push_back(m + "[" + q + "[" + j + "], " + j + "] = " + m + "[" + q + "[pass % 3], 0] + 1");
+    p->loop.push_back("PRINT \"" + m + "\", " + m + "[" + j + ", 1], " + m + "[2, " + j + "], " + m + "[" + q +
+                      "[1], " + q + "[2]], " + m);
+    p->loop.push_back("FOR " + i + " = 0 TO 2");
+    p->loop.push_back("  " + m + "[" + i + ", 2 - " + i + "] = " + m + "[ " + i + " , 2 - " + i + "] + side(" + i +
+                      ") % 3");
+    p->loop.push_back("  PRINT " + m + "[side(0) - 1, " + i + "], " + m + "[" + i + ", " + q + "]");
+    p->loop.push_back("NEXT " + i);
+    p->shared.push_back("PRINT \"sh " + m + "\", " + m + "[v % 3, 0], " + m + "[" + j + ", v % 3]");
+    if (r.below(2)) p->rec.push_back(m + "[n % 3, 1] = " + m + "[n % 3, 1] + loc");
+}
+
 using Scene = void (*)(Random&, Program*, const std::string&);
 const Scene SCENES[] = {retyped, implicit,    pointers,   elements, moves,
                         relabelled, moved_label, side_calls, shadows, kinds, nested, removed_parameters,
                         many_labels, hidden, expressions, expressions, name_kinds, constants, frames,
-                        string_calls};
+                        string_calls, indices};
 
 std::string source_of(const Program& p, int depth) {
     std::string s;
