@@ -54,16 +54,26 @@ uint8_t shape_of(const Interpreter* in, const KeptLine* k) {
     }
 }
 
-// name = expression, as op_assign stores a number into an INT or a DOUBLE.
-bool quick_assign(Interpreter* in, KeptLine* k) {
+// The numeric target of an assignment whose site holds: a single record, or
+// an element of one index positioned as the target's lookup positions it.
+inline Variable* number_target(Interpreter* in, KeptLine* k) {
     Variable* target = site_record(in, &k->slots[0]);
+    return target ? target : site_element(in, k->args[0], &k->slots[0]);
+}
+
+// name = arithmetic expression, as op_assign stores a number into an INT or
+// a DOUBLE: the target's storage taken before the value is read (reading it
+// may reposition the same array).
+bool quick_assign(Interpreter* in, KeptLine* k) {
+    Variable* target = number_target(in, k);
     if (!target || target->read_only) return false;
     uint8_t type = target->type;
     if (type != TYPE_INT && type != TYPE_DOUBLE) return false;
+    unsigned char* address = target->data;
     double value;
     if (!pure_arithmetic_value(in, arithmetic_in(k->slots[1]), &value)) return false;
-    if (type == TYPE_DOUBLE) store_value<double>(target->data, value);
-    else store_value<uint32_t>(target->data, static_cast<uint32_t>(static_cast<uint64_t>(truncate_to_int64(value))));
+    if (type == TYPE_DOUBLE) store_value<double>(address, value);
+    else store_value<uint32_t>(address, static_cast<uint32_t>(static_cast<uint64_t>(truncate_to_int64(value))));
     return true;
 }
 
@@ -73,7 +83,7 @@ QuickRun quick_assign_string(Interpreter* in, KeptLine* k, Variable* target);
 // an expression into an INT or a DOUBLE: the target's storage taken before
 // the value is evaluated (evaluating may reposition it), its type read after.
 QuickRun quick_assign_value(Interpreter* in, KeptLine* k) {
-    Variable* target = site_record(in, &k->slots[0]);
+    Variable* target = number_target(in, k);
     if (!target) {
         // A STRING's site: its lookup would put it on its whole storage.
         Variable* v = in->caches ? site_stamped(in, &k->slots[0]) : nullptr;

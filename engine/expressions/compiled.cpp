@@ -323,6 +323,7 @@ void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
         f.negated[k] = op.negated;
         if (op.negated) f.negations = true;
         f.sites[k] = op.kind == C_NAME ? &op.site : nullptr;
+        f.names[k] = op.kind == C_NAME ? ce->texts + op.text : nullptr;
         f.numbers[k] = op.number;
     }
 }

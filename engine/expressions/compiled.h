@@ -62,6 +62,7 @@ struct ArithmeticForm {
     ArithmeticStep steps[LEVEL_OPERATORS];
     bool negated[LEVEL_OPERANDS];
     const ArgSlot* sites[LEVEL_OPERANDS];  // null for a number
+    const char* names[LEVEL_OPERANDS];     // a name's text, as its site was filled for it
     double numbers[LEVEL_OPERANDS];
 };
 
@@ -108,6 +109,9 @@ inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, c
         return true;
     }
     const Variable* var = site_record(in, site);
+    // An element of one index is positioned as its lookup positions it; a
+    // full evaluation after a decline positions it again the same way.
+    if (!var) var = site_element(in, f->names[k], const_cast<ArgSlot*>(site));
     if (!var) return false;
     if (var->type == TYPE_INT) *value = load_value<int32_t>(var->data);
     else if (var->type == TYPE_DOUBLE) *value = load_value<double>(var->data);
