@@ -192,6 +192,7 @@ struct KeptLine {
     uint8_t routine_foreign;   // bare call: the routine was foreign
     uint8_t quick;             // QuickKind (core/quick_lines.h)
     uint8_t quick_declines;    // quick runs declined in a row
+    const struct ArithmeticForm* quick_form;  // the arithmetic a quick line reads, or null
     uint16_t code;
     uint16_t arg_count;
     int32_t partner;           // the block partner's line (see above), or PARTNER_UNKNOWN

@@ -30,22 +30,25 @@ inline const ArithmeticForm* arithmetic_in(const ArgSlot& slot) {
 // what the shape needs (a compiled expression, the IF's parts). A quick run
 // does what the engine's own operation for the code does: a line whose code
 // runs another operation in [in] is never quick.
-uint8_t shape_of(const Interpreter* in, const KeptLine* k) {
+uint8_t shape_of(const Interpreter* in, KeptLine* k) {
     if (k->code >= HANDLER_SLOTS || in->handlers[k->code] != operation_table[k->code]) return QUICK_NONE;
     switch (k->code) {
         case CODE_ASSIGN:
             if (k->arg_count != 2 || k->kinds[1] != ARG_EXPRESSION) return QUICK_NONE;
             if (!k->slots[1].compiled) return QUICK_UNKNOWN;
-            return arithmetic_in(k->slots[1]) ? QUICK_ASSIGN : QUICK_ASSIGN_VALUE;
+            k->quick_form = arithmetic_in(k->slots[1]);
+            return k->quick_form ? QUICK_ASSIGN : QUICK_ASSIGN_VALUE;
         case CODE_IF:
             if (!k->if_parts) return QUICK_UNKNOWN;
             if (!k->if_parts->is_single) return QUICK_NONE;
             if (!k->if_parts->condition_slot.compiled) return QUICK_UNKNOWN;
-            return arithmetic_in(k->if_parts->condition_slot) ? QUICK_IF : QUICK_NONE;
+            k->quick_form = arithmetic_in(k->if_parts->condition_slot);
+            return k->quick_form ? QUICK_IF : QUICK_NONE;
         case CODE_WHILE:
             if (k->arg_count == 0) return QUICK_NONE;
             if (!k->slots[0].compiled) return QUICK_UNKNOWN;
-            return arithmetic_in(k->slots[0]) ? QUICK_WHILE : QUICK_NONE;
+            k->quick_form = arithmetic_in(k->slots[0]);
+            return k->quick_form ? QUICK_WHILE : QUICK_NONE;
         case CODE_WEND: return QUICK_WEND;
         case CODE_GOTO:
             // A $name target is looked up on every run.
@@ -71,7 +74,7 @@ bool quick_assign(Interpreter* in, KeptLine* k) {
     if (type != TYPE_INT && type != TYPE_DOUBLE) return false;
     unsigned char* address = target->data;
     double value;
-    if (!pure_arithmetic_value(in, arithmetic_in(k->slots[1]), &value)) return false;
+    if (!pure_arithmetic_value(in, k->quick_form, &value)) return false;
     if (type == TYPE_DOUBLE) store_value<double>(address, value);
     else store_value<uint32_t>(address, static_cast<uint32_t>(static_cast<uint64_t>(truncate_to_int64(value))));
     return true;
@@ -142,7 +145,7 @@ QuickRun quick_assign_string(Interpreter* in, KeptLine* k, Variable* target) {
 
 // GOTO label, as op_goto jumps: the label its slot found under this
 // generation, and the SELECT frames a jump ends.
-bool quick_goto(Interpreter* in, KeptLine* k) {
+inline bool quick_goto(Interpreter* in, KeptLine* k) {
     const ArgSlot& slot = k->slots[0];
     Variable* label = slot.variable;
     if (!in->caches || !label || !stamp_holds(in, slot.generation) || label->type != TYPE_LABEL_0 ||
@@ -159,7 +162,7 @@ bool quick_goto(Interpreter* in, KeptLine* k) {
 bool quick_while(Interpreter* in, KeptLine* k) {
     if (k->partner < 0 || in->control_top + 2 > CONTROL_STACK_SLOTS) return false;
     double value;
-    if (!pure_arithmetic_value(in, arithmetic_in(k->slots[0]), &value)) return false;
+    if (!pure_arithmetic_value(in, k->quick_form, &value)) return false;
     if (!(value == value && value != 0.0)) {
         in->current_line = static_cast<uint32_t>(k->partner);
         return true;
@@ -184,7 +187,7 @@ bool quick_wend(Interpreter* in) {
 QuickRun quick_if(Interpreter* in, KeptLine* k) {
     KeptIf* parts = k->if_parts;
     double value;
-    if (!pure_arithmetic_value(in, arithmetic_in(parts->condition_slot), &value)) return QuickRun::DECLINED;
+    if (!pure_arithmetic_value(in, k->quick_form, &value)) return QuickRun::DECLINED;
     bool truth = value == value && value != 0.0;
     KeptLine* chosen = truth ? &parts->then_line : parts->else_text ? &parts->else_line : nullptr;
     if (!chosen) return QuickRun::DONE;
@@ -196,7 +199,17 @@ QuickRun quick_if(Interpreter* in, KeptLine* k) {
         if (!other || other->quick == QUICK_NONE) k->quick = QUICK_NONE;
         return QuickRun::DECLINED;
     }
+    // A jump as the only part: the IF is that jump under its condition.
+    if (chosen->quick == QUICK_GOTO && !parts->else_text) k->quick = QUICK_IF_GOTO;
     return run_quick(in, chosen);
+}
+
+// IF condition THEN GOTO label, with no ELSE part.
+inline QuickRun quick_if_goto(Interpreter* in, KeptLine* k) {
+    double value;
+    if (!pure_arithmetic_value(in, k->quick_form, &value)) return QuickRun::DECLINED;
+    if (!(value == value && value != 0.0)) return QuickRun::DONE;
+    return quick_goto(in, &k->if_parts->then_line) ? QuickRun::DONE : QuickRun::DECLINED;
 }
 
 }  // namespace
@@ -211,6 +224,7 @@ QuickRun run_quick(Interpreter* in, KeptLine* k) {
         case QUICK_ASSIGN: q = quick_assign(in, k) ? QuickRun::DONE : QuickRun::DECLINED; break;
         case QUICK_ASSIGN_VALUE: q = quick_assign_value(in, k); break;
         case QUICK_IF: q = quick_if(in, k); break;
+        case QUICK_IF_GOTO: q = quick_if_goto(in, k); break;
         case QUICK_GOTO: q = quick_goto(in, k) ? QuickRun::DONE : QuickRun::DECLINED; break;
         case QUICK_WHILE: q = quick_while(in, k) ? QuickRun::DONE : QuickRun::DECLINED; break;
         case QUICK_WEND: q = quick_wend(in) ? QuickRun::DONE : QuickRun::DECLINED; break;
@@ -223,7 +237,7 @@ QuickRun run_quick(Interpreter* in, KeptLine* k) {
         if (++k->quick_declines == QUICK_DECLINES_MAX) k->quick = QUICK_NONE;
         return q;
     }
-    k->quick_declines = 0;
+    if (k->quick_declines) k->quick_declines = 0;
     if (q == QuickRun::DONE) in->error_code = ERR_NONE;
     return q;
 }

@@ -16,6 +16,7 @@ enum QuickKind : uint8_t {
     QUICK_ASSIGN,       // name = arithmetic expression
     QUICK_ASSIGN_VALUE, // name = any other expression, into an INT or a DOUBLE
     QUICK_IF,           // a single-line IF
+    QUICK_IF_GOTO,      // a single-line IF whose only part is a GOTO
     QUICK_GOTO,         // a jump to a label named in the line
     QUICK_WHILE,        // WHILE arithmetic condition
     QUICK_WEND,
