@@ -84,7 +84,10 @@ endif()
 if(TARGET unit_tests)
   if(WIN32)
     add_test(NAME unit.windows COMMAND ${ENGINE_WINE_EXEC} $<TARGET_FILE:unit_tests> --gtest_color=no)
-    set_tests_properties(unit.windows PROPERTIES FIXTURES_REQUIRED wine)
+    # A program that crashes under Wine can still exit with 0 (Wine starts
+    # its debugger instead): the binary's own report decides as well.
+    set_tests_properties(unit.windows PROPERTIES FIXTURES_REQUIRED wine
+        FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]|Unhandled exception|Unhandled page fault")
   else()
     add_test(NAME unit.${ENGINE_TEST_PLATFORM} COMMAND $<TARGET_FILE:unit_tests> --gtest_color=no)
   endif()

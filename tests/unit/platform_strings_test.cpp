@@ -1,7 +1,7 @@
-// strlen, strchr and memchr as the engine links them (its own on Windows,
-// the C library's on POSIX) against byte-at-a-time references, over every
-// start offset in a 16-byte block, lengths across several blocks, and bytes
-// with the high bit set.
+// strlen, strchr, memchr, memcpy, memmove and memset as the engine links
+// them (its own on Windows, the C library's on POSIX) against byte-at-a-time
+// references, over every start offset in a 16-byte block, lengths across
+// several blocks, and bytes with the high bit set.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -93,4 +93,60 @@ TEST(PlatformStrings, MemchrMatchesTheReferenceAndStopsAtItsLength) {
             }
         }
     }
+}
+
+namespace {
+
+void* linked_memcpy(void* d, const void* s, size_t n) { return std::memcpy(opaque(d), opaque(s), n); }
+void* linked_memmove(void* d, const void* s, size_t n) { return std::memmove(opaque(d), opaque(s), n); }
+void* linked_memset(void* d, int c, size_t n) { return std::memset(opaque(d), c, n); }
+
+// A buffer of distinct bytes: what moved where shows in the result.
+void numbered(unsigned char* b, size_t n) {
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(i * 7 + 1);
+}
+
+}  // namespace
+
+// memcpy, memmove and memset as the engine links them, against byte-at-a-
+// time references: every alignment of both ends in a 16-byte block, sizes
+// across several blocks, overlap in both directions for memmove, and not one
+// byte outside the range written.
+TEST(PlatformStrings, MemcpyMemmoveAndMemsetMatchTheReferences) {
+    alignas(16) unsigned char got[160];
+    alignas(16) unsigned char want[160];
+    int checked = 0;
+    for (size_t to = 0; to < 16; ++to) {
+        for (size_t from = 0; from < 16; ++from) {
+            for (size_t n = 0; n < 70; ++n) {
+                numbered(got, sizeof got);
+                numbered(want, sizeof want);
+                unsigned char source[96];
+                for (size_t i = 0; i < n; ++i) source[i] = static_cast<unsigned char>(0xF0 - i);
+                ASSERT_EQ(linked_memcpy(got + 8 + to, source + from % 8, n), got + 8 + to);
+                for (size_t i = 0; i < n; ++i) want[8 + to + i] = source[from % 8 + i];
+                ASSERT_EQ(0, std::memcmp(got, want, sizeof got)) << "memcpy " << to << " " << from << " " << n;
+
+                // Within one buffer: the destination below, above or on the source.
+                numbered(got, sizeof got);
+                numbered(want, sizeof want);
+                unsigned char* d = got + 40 + to;
+                unsigned char* s = got + 40 + from + (to % 2 ? 0 : 17) - (to % 3 ? 0 : 20);
+                unsigned char copy[96];
+                for (size_t i = 0; i < n; ++i) copy[i] = want[s - got + i];
+                for (size_t i = 0; i < n; ++i) want[d - got + i] = copy[i];
+                ASSERT_EQ(linked_memmove(d, s, n), d);
+                ASSERT_EQ(0, std::memcmp(got, want, sizeof got)) << "memmove " << to << " " << from << " " << n;
+
+                numbered(got, sizeof got);
+                numbered(want, sizeof want);
+                int c = from % 2 ? 0x1A5 : 0;  // only the low byte counts
+                ASSERT_EQ(linked_memset(got + 8 + to, c, n), got + 8 + to);
+                for (size_t i = 0; i < n; ++i) want[8 + to + i] = static_cast<unsigned char>(c);
+                ASSERT_EQ(0, std::memcmp(got, want, sizeof got)) << "memset " << to << " " << n;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 16 * 16 * 70);
 }

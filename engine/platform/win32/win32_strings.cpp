@@ -1,8 +1,10 @@
-// strlen, strchr and memchr for the Windows engine, sixteen bytes at a time.
+// strlen, strchr, memchr, memcpy, memmove and memset for the Windows engine,
+// sixteen bytes at a time.
 //
-// Why: the C runtime's under Wine read a byte at a time, several times
-// slower than the POSIX C library's on the name and line texts the engine
-// measures and searches on every line. These definitions replace the
+// Why: the C runtime's under Wine go a byte at a time, several times slower
+// than the POSIX C library's on the name and line texts the engine measures,
+// searches and copies on every line (a line of string functions ran 1.6
+// times as long as on Linux with the runtime's copies). These definitions replace the
 // runtime's for everything linked into the executable; the results are the
 // C library's to the byte.
 //
@@ -73,9 +75,54 @@ __attribute__((noinline)) void* long_find(const unsigned char* start, unsigned c
     return at <= last ? const_cast<unsigned char*>(at) : nullptr;
 }
 
+// Copies [n] bytes forward, sixteen at a time, then the rest a byte at a
+// time. Never turned into a call of the runtime's copy, which this replaces.
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) inline void copy_forward(unsigned char* d,
+                                                                                        const unsigned char* s,
+                                                                                        size_t n) {
+    for (; n >= 16; n -= 16, d += 16, s += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+    for (; n; --n) *d++ = *s++;
+}
+
 }  // namespace
 
 extern "C" {
+
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) void* __cdecl memcpy(void* d, const void* s,
+                                                                                    size_t n) {
+    copy_forward(static_cast<unsigned char*>(d), static_cast<const unsigned char*>(s), n);
+    return d;
+}
+
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) void* __cdecl memmove(void* d, const void* s,
+                                                                                     size_t n) {
+    unsigned char* to = static_cast<unsigned char*>(d);
+    const unsigned char* from = static_cast<const unsigned char*>(s);
+    if (to <= from || to >= from + n) {
+        copy_forward(to, from, n);
+        return d;
+    }
+    // Overlapping with the destination above: from the end, each block
+    // loaded before it is stored over.
+    to += n;
+    from += n;
+    for (; n >= 16; n -= 16) {
+        to -= 16;
+        from -= 16;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    }
+    for (; n; --n) *--to = *--from;
+    return d;
+}
+
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) void* __cdecl memset(void* d, int c, size_t n) {
+    unsigned char* to = static_cast<unsigned char*>(d);
+    const __m128i fill = _mm_set1_epi8(static_cast<char>(c));
+    for (; n >= 16; n -= 16, to += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(to), fill);
+    for (; n; --n) *to++ = static_cast<unsigned char>(c);
+    return d;
+}
 
 size_t __cdecl strlen(const char* s) {
     for (size_t i = 0; i < SHORT_TEXT; ++i)
