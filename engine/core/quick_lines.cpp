@@ -219,17 +219,19 @@ QuickRun run_quick(Interpreter* in, KeptLine* k) {
         k->quick = shape_of(in, k);
         if (k->quick == QUICK_UNKNOWN) return QuickRun::DECLINED;
     }
-    QuickRun q = QuickRun::DECLINED;
-    switch (k->quick) {
-        case QUICK_ASSIGN: q = quick_assign(in, k) ? QuickRun::DONE : QuickRun::DECLINED; break;
-        case QUICK_ASSIGN_VALUE: q = quick_assign_value(in, k); break;
-        case QUICK_IF: q = quick_if(in, k); break;
-        case QUICK_IF_GOTO: q = quick_if_goto(in, k); break;
-        case QUICK_GOTO: q = quick_goto(in, k) ? QuickRun::DONE : QuickRun::DECLINED; break;
-        case QUICK_WHILE: q = quick_while(in, k) ? QuickRun::DONE : QuickRun::DECLINED; break;
-        case QUICK_WEND: q = quick_wend(in) ? QuickRun::DONE : QuickRun::DECLINED; break;
-        default: return QuickRun::DECLINED;
-    }
+    // Tests in a row rather than a table: lines of different shapes follow
+    // each other in every loop, and a jump through a table to another place
+    // on every line is one the processor mispredicts.
+    QuickRun q;
+    uint8_t kind = k->quick;
+    if (kind == QUICK_ASSIGN) q = quick_assign(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
+    else if (kind == QUICK_IF_GOTO) q = quick_if_goto(in, k);
+    else if (kind == QUICK_ASSIGN_VALUE) q = quick_assign_value(in, k);
+    else if (kind == QUICK_WHILE) q = quick_while(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
+    else if (kind == QUICK_WEND) q = quick_wend(in) ? QuickRun::DONE : QuickRun::DECLINED;
+    else if (kind == QUICK_IF) q = quick_if(in, k);
+    else if (kind == QUICK_GOTO) q = quick_goto(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
+    else return QuickRun::DECLINED;
     if (q == QuickRun::DECLINED) {
         // What stays stale from one run to the next (sites of a line that
         // runs between calls, an indexed target) would only cost each run

@@ -70,18 +70,19 @@ struct ArithmeticForm {
 const ArithmeticForm* arithmetic_form(const CompiledExpression* ce);
 
 // apply_operator, with the operators of most lines here without a call.
+// Tests in a row rather than a switch: the lines of a loop take turns with
+// their operators, and a jump through a table to another place each time is
+// one the processor mispredicts.
 inline double apply_common_operator(uint8_t code, double a, double b, uint8_t* error) {
-    switch (code) {
-        case evaluation::OP_ADD: return a + b;
-        case evaluation::OP_SUB: return a - b;
-        case evaluation::OP_MUL: return a * b;
-        case evaluation::OP_LT: return a < b ? 1 : 0;
-        case evaluation::OP_GT: return a > b ? 1 : 0;
-        case evaluation::OP_LE: return a <= b ? 1 : 0;
-        case evaluation::OP_GE: return a >= b ? 1 : 0;
-        case evaluation::OP_EQ: return a == b ? 1 : 0;
-        default: return evaluation::apply_operator(code, a, b, error);
-    }
+    if (code == evaluation::OP_ADD) return a + b;
+    if (code == evaluation::OP_SUB) return a - b;
+    if (code == evaluation::OP_MUL) return a * b;
+    if (code == evaluation::OP_LT) return a < b ? 1 : 0;
+    if (code == evaluation::OP_GT) return a > b ? 1 : 0;
+    if (code == evaluation::OP_LE) return a <= b ? 1 : 0;
+    if (code == evaluation::OP_GE) return a >= b ? 1 : 0;
+    if (code == evaluation::OP_EQ) return a == b ? 1 : 0;
+    return evaluation::apply_operator(code, a, b, error);
 }
 
 // The value the operators of [f] give over the operand values [v]

@@ -14,6 +14,10 @@
 // signed 64-bit range give INT64_MIN, the x86 integer-indefinite result, so
 // the outcome is the same on every build.
 inline int64_t truncate_to_int64(double value) {
+    // Most values fit 32 bits, which SSE2 truncates in one instruction; on a
+    // 32-bit build the 64-bit conversion goes through the x87 unit and two
+    // switches of its control word.
+    if (value > -2147483649.0 && value < 2147483648.0) return static_cast<int32_t>(value);
     if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0)) return INT64_MIN;
     return static_cast<int64_t>(value);
 }
