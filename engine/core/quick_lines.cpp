@@ -1,9 +1,10 @@
 // Quick lines: see core/caches.h. Each shape is run only when every record
-// it reads or writes comes from a site still valid (site_record: a single
-// numeric or label record with storage, which a lookup would find again
-// and leave as it is), so that running it has exactly the effect its
-// operation would have: the store of one number, or one jump. Anything
-// else declines before the first effect.
+// it reads or writes comes from a site still valid (a lookup would find it
+// again and do nothing to it the operation would not do again the same
+// way), so that running it has exactly the effect its operation would have:
+// one store, one jump, one frame. Anything else declines before the first
+// effect, but for an assignment's value evaluated as its operation
+// evaluates it, which from then on ends as the operation would.
 #include "core/quick_lines.h"
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "core/statement_codes.h"
 #include "expressions/compiled.h"
 #include "expressions/conversions.h"
+#include "flow/blocks.h"
 #include "flow/control_stack.h"
 #include "values/symbols.h"
 
@@ -75,8 +77,7 @@ bool quick_assign(Interpreter* in, KeptLine* k) {
     unsigned char* address = target->data;
     double value;
     if (!pure_arithmetic_value(in, k->quick_form, &value)) return false;
-    if (type == TYPE_DOUBLE) store_value<double>(address, value);
-    else store_value<uint32_t>(address, static_cast<uint32_t>(static_cast<uint64_t>(truncate_to_int64(value))));
+    store_int_or_double(address, type, value);
     return true;
 }
 
@@ -102,15 +103,11 @@ QuickRun quick_assign_value(Interpreter* in, KeptLine* k) {
     ResultValue result = evaluate_in_slot(in, &k->slots[1], skip_blanks(k->args[1]), &stopped);
     if (in->error_code || stopped) return QuickRun::FAILED;
     uint8_t type = target->type;
-    if (!result.is_string && type == TYPE_DOUBLE) {
-        store_value<double>(address, result.number);
-    } else if (!result.is_string && type == TYPE_INT) {
-        store_value<uint32_t>(address,
-                              static_cast<uint32_t>(static_cast<uint64_t>(truncate_to_int64(result.number))));
-    } else {
+    if (result.is_string || (type != TYPE_INT && type != TYPE_DOUBLE)) {
         in->error_code = ERR_CANNOT_ASSIGN;
         return QuickRun::FAILED;
     }
+    store_int_or_double(address, type, result.number);
     return QuickRun::DONE;
 }
 
@@ -163,7 +160,7 @@ bool quick_while(Interpreter* in, KeptLine* k) {
     if (k->partner < 0 || in->control_top + 2 > CONTROL_STACK_SLOTS) return false;
     double value;
     if (!pure_arithmetic_value(in, k->quick_form, &value)) return false;
-    if (!(value == value && value != 0.0)) {
+    if (!is_true(value)) {
         in->current_line = static_cast<uint32_t>(k->partner);
         return true;
     }
@@ -188,8 +185,7 @@ QuickRun quick_if(Interpreter* in, KeptLine* k) {
     KeptIf* parts = k->if_parts;
     double value;
     if (!pure_arithmetic_value(in, k->quick_form, &value)) return QuickRun::DECLINED;
-    bool truth = value == value && value != 0.0;
-    KeptLine* chosen = truth ? &parts->then_line : parts->else_text ? &parts->else_line : nullptr;
+    KeptLine* chosen = is_true(value) ? &parts->then_line : parts->else_text ? &parts->else_line : nullptr;
     if (!chosen) return QuickRun::DONE;
     if (chosen->state != KEPT_READY || chosen->bare_call) return QuickRun::DECLINED;
     if (chosen->quick == QUICK_NONE) {
@@ -208,7 +204,7 @@ QuickRun quick_if(Interpreter* in, KeptLine* k) {
 inline QuickRun quick_if_goto(Interpreter* in, KeptLine* k) {
     double value;
     if (!pure_arithmetic_value(in, k->quick_form, &value)) return QuickRun::DECLINED;
-    if (!(value == value && value != 0.0)) return QuickRun::DONE;
+    if (!is_true(value)) return QuickRun::DONE;
     return quick_goto(in, &k->if_parts->then_line) ? QuickRun::DONE : QuickRun::DECLINED;
 }
 

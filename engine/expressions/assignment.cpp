@@ -217,12 +217,8 @@ Stored store_expression(Interpreter* in, Variable* target, const Element& e, Sta
     uint8_t type = target->type;
     bool is_string = result.is_string;
     // The two stores of most lines, as store_number makes them.
-    if (!is_string && type == TYPE_DOUBLE) {
-        store_value<double>(e.address, value);
-        return Stored::DONE;
-    }
-    if (!is_string && type == TYPE_INT) {
-        store_value<uint32_t>(e.address, static_cast<uint32_t>(static_cast<uint64_t>(truncate_to_int64(value))));
+    if (!is_string && (type == TYPE_DOUBLE || type == TYPE_INT)) {
+        store_int_or_double(e.address, type, value);
         return Stored::DONE;
     }
     switch (type) {

@@ -68,6 +68,13 @@ inline void store_value(unsigned char* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+// Stores the number [value] into an INT or a DOUBLE at [p] as assignment
+// stores it: an INT takes the low 32 bits of the value truncated.
+inline void store_int_or_double(unsigned char* p, uint8_t type, double value) {
+    if (type == TYPE_DOUBLE) store_value<double>(p, value);
+    else store_value<int32_t>(p, truncate_to_int32(value));
+}
+
 // One past the last byte of [v]'s storage: base plus the element size (a
 // STRING's stride) times every non-zero dimension for an indexed variable,
 // data plus the element size otherwise; null without storage.

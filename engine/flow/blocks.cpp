@@ -91,8 +91,6 @@ bool pop_block_frame(Interpreter* in, int32_t marker, uint8_t error, int32_t* va
     return true;
 }
 
-// False for zero and NaN.
-inline bool is_true(double value) { return value == value && value != 0.0; }
 
 // The first argument's text, or the empty text when there is none (the
 // buffers keep whatever an earlier statement left in them).

@@ -8,6 +8,9 @@
 struct Interpreter;
 struct Statement;
 
+// Whether a condition's value holds: anything but zero and NaN.
+inline bool is_true(double value) { return value == value && value != 0.0; }
+
 // The three-byte THEN and ELSE markers inside a single-line IF.
 constexpr StatementToken THEN_MARKER = statement_token(CODE_THEN);
 constexpr StatementToken ELSE_MARKER = statement_token(CODE_ELSE);
