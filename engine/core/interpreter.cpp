@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/quick_lines.h"
 #include "expressions/calls.h"
 #include "expressions/compiled.h"
 #include "expressions/evaluator.h"
@@ -161,8 +162,20 @@ bool Interpreter::run() {
 
     current_line = 0;
     for (;;) {
-        bool stop = lines[current_line][0] != 0 &&
-                    run_program_line(this, statement, current_line) == LineEnd::STOPPED;
+        bool stop;
+        KeptLine* k = kept_lines ? &kept_lines[current_line] : nullptr;
+        if (k && k->quick > QUICK_NONE && k->state == KEPT_READY && !k->bare_call) {
+            // Most lines of a loop are quick and end well: straight on to
+            // the next, which such a line leaves with nothing to check.
+            QuickRun q = run_quick(this, k);
+            if (q == QuickRun::DONE) {
+                if (++current_line >= line_count) break;
+                continue;
+            }
+            stop = q == QuickRun::FAILED || run_kept_operation(this, statement, k, nullptr) == LineEnd::STOPPED;
+        } else {
+            stop = lines[current_line][0] != 0 && run_program_line(this, statement, current_line) == LineEnd::STOPPED;
+        }
         ++current_line;
         // An operation that ran out of memory has released the lines.
         if (stop || current_line >= line_count || error_code != ERR_NONE || !lines) break;

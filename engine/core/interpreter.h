@@ -296,6 +296,12 @@ inline void use_kept(Statement* st, KeptLine* k) {
     st->result_type = NO_RESULT;
 }
 
+// Runs the kept line [k] through its operation, as its decoding in [st].
+inline LineEnd run_kept_operation(Interpreter* in, Statement* st, KeptLine* k, Statement** ran) {
+    use_kept(st, k);
+    return dispatch_line(in, st, ran);
+}
+
 // Runs [k], the kept decoding of [text], in [st]; as run_line. The common
 // case, a line kept and still valid, is inline: it is the cost every line
 // pays.
@@ -312,8 +318,7 @@ inline LineEnd run_kept(Interpreter* in, Statement* st, KeptLine* k, char* text,
             return q == QuickRun::DONE ? LineEnd::RAN : LineEnd::STOPPED;
         }
     }
-    use_kept(st, k);
-    return dispatch_line(in, st, ran);
+    return run_kept_operation(in, st, k, ran);
 }
 
 // Runs line [index] of the line table in [st]: from its kept form when the

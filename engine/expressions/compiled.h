@@ -120,21 +120,27 @@ inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, c
     return true;
 }
 
-inline bool pure_arithmetic_value(const Interpreter* in, const ArithmeticForm* f, double* value) {
-    uint8_t error = 0;
-    if (f->step_count == 1 && !f->negations) {
-        // One operator between two operands: the most common expression.
-        double a, b;
-        if (!pure_operand(in, f, 0, &a) || !pure_operand(in, f, 1, &b)) return false;
-        *value = apply_common_operator(f->steps[0].code, a, b, &error);
-        return error == 0;
-    }
+// pure_arithmetic_value for a form of more than one operator or a negation.
+__attribute__((noinline)) inline bool pure_arithmetic_steps(const Interpreter* in, const ArithmeticForm* f, double* value) {
     double v[ARITHMETIC_VALUES];
     for (int k = 0; k < f->operand_count; ++k)
         if (!pure_operand(in, f, k, &v[k])) return false;
     if (f->negations)
         for (int k = 0; k < f->operand_count; ++k)
             if (f->negated[k]) v[k] = -v[k];
+    uint8_t error = 0;
     *value = apply_steps(f, v, &error);
+    return error == 0;
+}
+
+// In line where it is used: one operator between two operands is most
+// lines of a loop.
+inline __attribute__((always_inline)) bool pure_arithmetic_value(const Interpreter* in, const ArithmeticForm* f,
+                                                                 double* value) {
+    if (f->step_count != 1 || f->negations) return pure_arithmetic_steps(in, f, value);
+    double a, b;
+    if (!pure_operand(in, f, 0, &a) || !pure_operand(in, f, 1, &b)) return false;
+    uint8_t error = 0;
+    *value = apply_common_operator(f->steps[0].code, a, b, &error);
     return error == 0;
 }
