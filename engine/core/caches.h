@@ -109,8 +109,8 @@
 //
 // Quick lines (core/quick_lines.cpp). A kept line of one of the shapes most
 // loops are made of (a number assigned to a plain INT or DOUBLE name, a
-// single-line IF or a WHILE with an arithmetic condition, a WEND, a GOTO)
-// runs straight from its slots when everything it reads is a site still
+// single-line IF or a WHILE with an arithmetic condition, a WEND, a GOTO,
+// the NEXT of a plain counter) runs straight from its slots when everything it reads is a site still
 // valid under the current stamp, and only while the interpreter runs the
 // engine's own operation for the line's code. A condition or an arithmetic
 // value read that way has no effect, so such a line is run whole or, when
@@ -122,7 +122,9 @@
 // storage taken before, its type read after) and ends as the operation
 // would, failure and a run ended by a call inside included. The shape is
 // found once and kept in the KeptLine; nothing else is kept. A line
-// declined many times in a row is not tried again.
+// declined many times in a row is not tried again. The run loop offers
+// each line to run_quick first, and goes straight on to the next line
+// after one that ran.
 //
 // All of it is released with the run state (release_kept_lines), and grows
 // with the program's size, never with its running time. Interpreter::caches

@@ -52,6 +52,7 @@ uint8_t shape_of(const Interpreter* in, KeptLine* k) {
             k->quick_form = arithmetic_in(k->slots[0]);
             return k->quick_form ? QUICK_WHILE : QUICK_NONE;
         case CODE_WEND: return QUICK_WEND;
+        case CODE_NEXT: return k->arg_count >= 1 ? QUICK_NEXT : QUICK_NONE;
         case CODE_GOTO:
             // A $name target is looked up on every run.
             return k->arg_count >= 1 && k->args[0][0] != '$' ? QUICK_GOTO : QUICK_NONE;
@@ -178,6 +179,17 @@ bool quick_wend(Interpreter* in) {
     return true;
 }
 
+// NEXT, as op_next steps a counter its site holds, when it has a FOR to go
+// back to and no failure to report.
+inline bool quick_next(Interpreter* in, KeptLine* k) {
+    Variable* counter = site_record(in, &k->slots[0]);
+    if (!counter || counter->loop.step == 0 || counter->read_only ||
+        (counter->type != TYPE_INT && counter->type != TYPE_UINT))
+        return false;
+    step_counter(in, counter);
+    return true;
+}
+
 // A single-line IF: its condition, then the part it chose as a quick line of
 // its own. The condition has no effect, so a part that is not quick now
 // declines the whole line.
@@ -223,6 +235,7 @@ QuickRun run_quick(Interpreter* in, KeptLine* k) {
     if (kind == QUICK_ASSIGN) q = quick_assign(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
     else if (kind == QUICK_IF_GOTO) q = quick_if_goto(in, k);
     else if (kind == QUICK_ASSIGN_VALUE) q = quick_assign_value(in, k);
+    else if (kind == QUICK_NEXT) q = quick_next(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
     else if (kind == QUICK_WHILE) q = quick_while(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
     else if (kind == QUICK_WEND) q = quick_wend(in) ? QuickRun::DONE : QuickRun::DECLINED;
     else if (kind == QUICK_IF) q = quick_if(in, k);

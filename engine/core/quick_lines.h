@@ -20,6 +20,7 @@ enum QuickKind : uint8_t {
     QUICK_GOTO,         // a jump to a label named in the line
     QUICK_WHILE,        // WHILE arithmetic condition
     QUICK_WEND,
+    QUICK_NEXT,         // NEXT of a plain counter
 };
 
 enum class QuickRun : uint8_t {

@@ -440,8 +440,7 @@ Statement* op_next(Interpreter* in, Statement* st) {
     Variable* counter = resolve_at_site(in, st->args[0], st->slots ? &st->slots[0] : nullptr, false);
     if (!counter) return nullptr;
     // A step of 0: no FOR has run on this record.
-    int32_t step = counter->loop.step;
-    if (step == 0 || (counter->type != TYPE_INT && counter->type != TYPE_UINT) || !counter->data) {
+    if (counter->loop.step == 0 || (counter->type != TYPE_INT && counter->type != TYPE_UINT) || !counter->data) {
         in->error_code = ERR_WRONG_TYPE;
         return nullptr;
     }
@@ -449,16 +448,6 @@ Statement* op_next(Interpreter* in, Statement* st) {
         in->error_code = ERR_READ_ONLY;
         return nullptr;
     }
-    int32_t value;
-    std::memcpy(&value, counter->data, sizeof value);
-    value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step));
-    std::memcpy(counter->data, &value, sizeof value);
-    int32_t limit = counter->loop.limit;
-    bool go_on = step > 0 ? value <= limit : value >= limit;
-    if (go_on) {
-        in->current_line = static_cast<uint32_t>(counter->loop.line);
-    } else {
-        counter->loop = LoopState{};
-    }
+    step_counter(in, counter);
     return st;
 }
