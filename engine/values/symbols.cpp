@@ -250,7 +250,9 @@ bool evaluate_integer(Interpreter* in, const char* text, int64_t* out, ArgSlot* 
     if (!std::isfinite(value)) value = value < 0 ? -1e12 : 1e12;
     if (value > 1e12) value = 1e12;
     if (value < -1e12) value = -1e12;
-    *out = static_cast<int64_t>(value);
+    // An index fits 32 bits, which SSE2 truncates in one instruction; the
+    // 64-bit conversion of a 32-bit build switches the x87 control word.
+    *out = value > -2147483649.0 && value < 2147483648.0 ? static_cast<int32_t>(value) : static_cast<int64_t>(value);
     return true;
 }
 
