@@ -25,13 +25,9 @@ bool read_file(const std::string& path, std::string* out, std::string* why) {
     return ok;
 }
 
-bool write_file_atomic(const std::string& path, std::string_view bytes, bool executable, std::string* why) {
-    std::string temp = path + ".partXXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        *why = std::string("cannot create a temporary file beside it: ") + std::strerror(errno);
-        return false;
-    }
+namespace {
+
+bool write_all(int fd, std::string_view bytes, std::string* why) {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
@@ -39,12 +35,47 @@ bool write_file_atomic(const std::string& path, std::string_view bytes, bool exe
         if (w < 0) {
             if (errno == EINTR) continue;
             *why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
             return false;
         }
         p += w;
         left -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_file_atomic(const std::string& path, std::string_view bytes, bool executable, std::string* why) {
+    // A device or a pipe (/dev/null, /dev/stdout) is written as it is: a
+    // file renamed onto it would take its place.
+    struct stat existing;
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode)) {
+            *why = "it is a directory";
+            return false;
+        }
+        int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+        if (fd < 0) {
+            *why = std::strerror(errno);
+            return false;
+        }
+        bool ok = write_all(fd, bytes, why);
+        if (::close(fd) != 0 && ok) {
+            *why = std::strerror(errno);
+            ok = false;
+        }
+        return ok;
+    }
+    std::string temp = path + ".partXXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        *why = std::string("cannot create a temporary file beside it: ") + std::strerror(errno);
+        return false;
+    }
+    if (!write_all(fd, bytes, why)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
     }
     if (::fchmod(fd, executable ? 0755 : 0644) != 0 || ::close(fd) != 0) {
         *why = std::strerror(errno);

@@ -13,7 +13,8 @@ bool read_file(const std::string& path, std::string* out, std::string* why);
 
 // Writes [bytes] to [path] through a temporary beside it; [executable] sets
 // the execute permission. False with [why] when it fails, with no file left
-// behind at [path] changed.
+// behind at [path] changed. A path that is no regular file (a device, a
+// pipe) is written in place and keeps what it is.
 bool write_file_atomic(const std::string& path, std::string_view bytes, bool executable, std::string* why);
 
 }  // namespace pack

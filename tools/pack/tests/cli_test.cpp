@@ -1,6 +1,8 @@
 // The packer's command line and the Linux engine's side of the appended
 // table, run as processes: the built pack and engine binaries.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,6 +180,26 @@ TEST(PackCommand, BuildWithoutOutputWritesBesideTheSource) {
     std::string kept, why;
     ASSERT_TRUE(pack::read_file(sub + "/noext", &kept, &why));
     EXPECT_EQ(kept, "PRINT 1\n");
+}
+
+// An output that is no regular file (here a pipe; /dev/null alike) is
+// written into, not replaced by a file renamed onto it.
+TEST(PackCommand, OutputThatIsNoRegularFileIsWrittenInPlace) {
+    std::string fifo = dir() + "/out.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string why;
+    EXPECT_TRUE(pack::write_file_atomic(fifo, "packed\n", true, &why)) << why;
+    char got[16] = {};
+    EXPECT_EQ(read(reader, got, sizeof got - 1), 7);
+    EXPECT_STREQ(got, "packed\n");
+    close(reader);
+    struct stat st;
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
+    EXPECT_FALSE(pack::write_file_atomic(dir(), "x", false, &why));
+    EXPECT_EQ(why, "it is a directory");
 }
 
 // A bad icon or version is refused with the file or option and the reason,
