@@ -109,8 +109,8 @@
 //
 // Quick lines (core/quick_lines.cpp). A kept line of one of the shapes most
 // loops are made of (a number assigned to a plain INT or DOUBLE name, a
-// single-line IF or a WHILE with an arithmetic condition, a WEND, a GOTO,
-// the NEXT of a plain counter) runs straight from its slots when everything it reads is a site still
+// single-line IF, a block IF or a WHILE with an arithmetic condition, a
+// WEND, a GOTO, the NEXT of a plain counter, ELSE and END IF) runs straight from its slots when everything it reads is a site still
 // valid under the current stamp, and only while the interpreter runs the
 // engine's own operation for the line's code. A condition or an arithmetic
 // value read that way has no effect, so such a line is run whole or, when

@@ -42,7 +42,13 @@ uint8_t shape_of(const Interpreter* in, KeptLine* k) {
             return k->quick_form ? QUICK_ASSIGN : QUICK_ASSIGN_VALUE;
         case CODE_IF:
             if (!k->if_parts) return QUICK_UNKNOWN;
-            if (!k->if_parts->is_single) return QUICK_NONE;
+            if (!k->if_parts->is_single) {
+                // A block IF: its condition is its argument.
+                if (k->arg_count == 0) return QUICK_NONE;
+                if (!k->slots[0].compiled) return QUICK_UNKNOWN;
+                k->quick_form = arithmetic_in(k->slots[0]);
+                return k->quick_form ? QUICK_IF_BLOCK : QUICK_NONE;
+            }
             if (!k->if_parts->condition_slot.compiled) return QUICK_UNKNOWN;
             k->quick_form = arithmetic_in(k->if_parts->condition_slot);
             return k->quick_form ? QUICK_IF : QUICK_NONE;
@@ -53,6 +59,10 @@ uint8_t shape_of(const Interpreter* in, KeptLine* k) {
             return k->quick_form ? QUICK_WHILE : QUICK_NONE;
         case CODE_WEND: return QUICK_WEND;
         case CODE_NEXT: return k->arg_count >= 1 ? QUICK_NEXT : QUICK_NONE;
+        case CODE_ELSE: return QUICK_ELSE;
+        case CODE_END_IF:
+            // Only a scan partner: its operation does nothing.
+            return in->handlers[k->code] == op_no_operation ? QUICK_END_IF : QUICK_NONE;
         case CODE_GOTO:
             // A $name target is looked up on every run.
             return k->arg_count >= 1 && k->args[0][0] != '$' ? QUICK_GOTO : QUICK_NONE;
@@ -190,6 +200,24 @@ inline bool quick_next(Interpreter* in, KeptLine* k) {
     return true;
 }
 
+// A block IF, as op_if runs it: on into the block when the condition holds,
+// else to the ELSE or END IF its first false run found.
+inline bool quick_if_block(Interpreter* in, KeptLine* k) {
+    double value;
+    if (!pure_arithmetic_value(in, k->quick_form, &value)) return false;
+    if (is_true(value)) return true;
+    if (k->partner < 0) return false;
+    in->current_line = static_cast<uint32_t>(k->partner);
+    return true;
+}
+
+// ELSE, as op_else goes on at the END IF its first run found.
+inline bool quick_else(Interpreter* in, KeptLine* k) {
+    if (k->partner < 0) return false;
+    in->current_line = static_cast<uint32_t>(k->partner);
+    return true;
+}
+
 // A single-line IF: its condition, then the part it chose as a quick line of
 // its own. The condition has no effect, so a part that is not quick now
 // declines the whole line.
@@ -236,6 +264,9 @@ QuickRun run_quick(Interpreter* in, KeptLine* k) {
     else if (kind == QUICK_IF_GOTO) q = quick_if_goto(in, k);
     else if (kind == QUICK_ASSIGN_VALUE) q = quick_assign_value(in, k);
     else if (kind == QUICK_NEXT) q = quick_next(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
+    else if (kind == QUICK_IF_BLOCK) q = quick_if_block(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
+    else if (kind == QUICK_ELSE) q = quick_else(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
+    else if (kind == QUICK_END_IF) q = QuickRun::DONE;
     else if (kind == QUICK_WHILE) q = quick_while(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
     else if (kind == QUICK_WEND) q = quick_wend(in) ? QuickRun::DONE : QuickRun::DECLINED;
     else if (kind == QUICK_IF) q = quick_if(in, k);

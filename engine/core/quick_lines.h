@@ -21,6 +21,9 @@ enum QuickKind : uint8_t {
     QUICK_WHILE,        // WHILE arithmetic condition
     QUICK_WEND,
     QUICK_NEXT,         // NEXT of a plain counter
+    QUICK_IF_BLOCK,     // IF arithmetic condition, opening a block
+    QUICK_ELSE,         // ELSE of a block IF
+    QUICK_END_IF,
 };
 
 enum class QuickRun : uint8_t {
