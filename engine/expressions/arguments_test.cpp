@@ -272,3 +272,33 @@ TEST_F(Fetch, ExpressionArgumentsKeepTheirCompiledFormInTheirSlot) {
 }
 
 }  // namespace
+
+// Decimal literals read to the last digit the 64-bit ranges hold, and no
+// further.
+TEST(Decimals, ReadUpToTheEdgesOfTheirRange) {
+    struct Case {
+        const char* text;
+        bool fits;
+        uint64_t value;
+    } unsigned_cases[] = {
+        {"0", true, 0},
+        {"18446744073709551615", true, UINT64_MAX},
+        {"18446744073709551616", false, 0},
+        {"18446744073709551620", false, 0},
+        {"99999999999999999999", false, 0},
+        {"1844674407370955161", true, 1844674407370955161ull},
+    };
+    for (const Case& c : unsigned_cases) {
+        uint64_t v = 0;
+        const char* end = nullptr;
+        EXPECT_EQ(read_unsigned_decimal64(c.text, &v, &end), c.fits) << c.text;
+        EXPECT_EQ(end, c.text + std::strlen(c.text)) << c.text;
+        if (c.fits) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+    int64_t s = 0;
+    EXPECT_TRUE(read_decimal64("9223372036854775807", &s, nullptr));
+    EXPECT_EQ(s, INT64_MAX);
+    EXPECT_FALSE(read_decimal64("9223372036854775808", &s, nullptr));
+}

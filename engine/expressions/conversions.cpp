@@ -19,7 +19,8 @@ bool read_unsigned_decimal64(const char* text, uint64_t* value, const char** end
     const char* p = text;
     for (; is_digit(*p); ++p) {
         unsigned digit = static_cast<unsigned>(*p - '0');
-        if (v > (UINT64_MAX - digit) / 10) fits = false;
+        // No 64-bit division, which a 32-bit build makes a call.
+        if (v > UINT64_MAX / 10 || (v == UINT64_MAX / 10 && digit > UINT64_MAX % 10)) fits = false;
         else v = v * 10 + digit;
     }
     if (end) *end = p;
