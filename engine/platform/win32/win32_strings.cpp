@@ -75,14 +75,43 @@ __attribute__((noinline)) void* long_find(const unsigned char* start, unsigned c
     return at <= last ? const_cast<unsigned char*>(at) : nullptr;
 }
 
-// Copies [n] bytes forward, sixteen at a time, then the rest a byte at a
-// time. Never turned into a call of the runtime's copy, which this replaces.
+// Loads and stores of a few bytes at any alignment.
+typedef uint32_t __attribute__((may_alias, aligned(1))) Word32;
+typedef uint16_t __attribute__((may_alias, aligned(1))) Word16;
+
+// Copies [n] bytes forward, sixteen at a time; what is left over, and a
+// range under sixteen bytes, by two copies of the largest size that fits,
+// overlapping in the middle, rather than a byte at a time. Each source
+// byte is loaded before the copy stores over it, whenever the destination
+// is below the source or apart from it. Never turned into a call of the
+// runtime's copy, which this replaces.
 __attribute__((optimize("no-tree-loop-distribute-patterns"))) inline void copy_forward(unsigned char* d,
                                                                                         const unsigned char* s,
                                                                                         size_t n) {
-    for (; n >= 16; n -= 16, d += 16, s += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
-    for (; n; --n) *d++ = *s++;
+    if (n >= 16) {
+        __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+        unsigned char* last_at = d + n - 16;
+        for (; n > 16; n -= 16, d += 16, s += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(last_at), last);
+    } else if (n >= 8) {
+        __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s));
+        __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + n - 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), first);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + n - 8), last);
+    } else if (n >= 4) {
+        uint32_t first = *reinterpret_cast<const Word32*>(s);
+        uint32_t last = *reinterpret_cast<const Word32*>(s + n - 4);
+        *reinterpret_cast<Word32*>(d) = first;
+        *reinterpret_cast<Word32*>(d + n - 4) = last;
+    } else if (n >= 2) {
+        uint16_t first = *reinterpret_cast<const Word16*>(s);
+        uint16_t last = *reinterpret_cast<const Word16*>(s + n - 2);
+        *reinterpret_cast<Word16*>(d) = first;
+        *reinterpret_cast<Word16*>(d + n - 2) = last;
+    } else if (n) {
+        *d = *s;
+    }
 }
 
 }  // namespace
