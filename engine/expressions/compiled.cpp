@@ -392,7 +392,6 @@ bool order_calls(CompiledExpression* ce) {
     }
     f.operand_count = 0;
     f.step_count = 0;
-    f.calls = true;
     uint8_t values[COMPILED_LEVELS][LEVEL_OPERANDS];  // what each operand of each level is
     for (int l = 0; l < count; ++l) {
         const CompiledLevel& lv = ce->levels[l];
@@ -405,7 +404,6 @@ bool order_calls(CompiledExpression* ce) {
             set_operand(f, f.operand_count++, ce, op, site, op.negated);
         }
     }
-    f.negations = true;  // off the way of a single operator
     uint8_t level_value[COMPILED_LEVELS];
     for (int l = 0; l < count; ++l) {
         const CompiledLevel& lv = ce->levels[l];
@@ -423,6 +421,11 @@ bool order_calls(CompiledExpression* ce) {
         if (f.step_count + lv.operator_count > LEVEL_OPERATORS) return false;
         level_value[l] = lv.operator_count ? append_operators(f, lv, values[l]) : values[l][0];
     }
+    // Its operands are read by pure_call_value alone (compiled.h).
+    f.call_operands = f.operand_count;
+    f.operand_count = 0;
+    f.negations = true;
+    f.calls = true;
     return true;
 }
 
@@ -921,23 +924,50 @@ const ArithmeticForm* arithmetic_form(const CompiledExpression* ce) {
     return ce && (ce->arithmetic || ce->form.calls) ? &ce->form : nullptr;
 }
 
-bool pure_call_steps(const Interpreter* in, const ArithmeticForm* f, double* v, double* value) {
+namespace {
+
+// The number operand [k] of [f] stands for, as pure_operand gives it, when
+// it is not on the storage of [kept], SYSTEM_DOUBLE0: evaluated in full, a
+// name read after a call would read what the call left there.
+inline __attribute__((always_inline)) bool call_operand(const Interpreter* in, const ArithmeticForm* f, int k,
+                                                        const unsigned char* kept, double* value) {
+    if (!f->sites[k]) {
+        *value = f->negated[k] ? -f->numbers[k] : f->numbers[k];
+        return true;
+    }
+    const Variable* var = operand_record(in, f, k);
+    if (!var) return false;
+    uint32_t size;
+    if (var->type == TYPE_INT) size = sizeof(int32_t), *value = load_value<int32_t>(var->data);
+    else if (var->type == TYPE_DOUBLE) size = sizeof(double), *value = load_value<double>(var->data);
+    else return false;
+    if (var->data < kept + sizeof(double) && kept < var->data + size) return false;
+    if (f->negated[k]) *value = -*value;
+    return true;
+}
+
+}  // namespace
+
+bool pure_call_value(const Interpreter* in, const ArithmeticForm* f, double* value) {
     Variable* result = in->system_double0;
     if (!in->caches || in->error_code || !result || !result->data) return false;
-    const unsigned char* kept = result->data;
-    for (int k = 0; k < f->operand_count; ++k) {
-        if (!f->sites[k]) continue;
-        // A name on the storage the calls leave their values in would read,
-        // evaluated in full, what a call before its lookup left there.
-        const Variable* var = operand_record(in, f, k);
-        uint32_t size = var->type == TYPE_INT ? sizeof(int32_t) : sizeof(double);
-        if (var->data < kept + sizeof(double) && kept < var->data + size) return false;
-    }
-    for (int k = 0; k < f->operand_count; ++k)
-        if (f->negated[k]) v[k] = -v[k];
-    double* out = v + f->operand_count;
-    double last = 0;
+    unsigned char* kept = result->data;
     const ArithmeticStep* step = f->steps;
+    if (f->step_count == 1) {
+        // A call of one number or name: SIN(k).
+        double x;
+        if (!call_operand(in, f, 0, kept, &x) || in->handlers[step->right] != operation_table[step->right])
+            return false;
+        double y = f->kernels[0](x);
+        store_value<double>(kept, y);
+        *value = step->code == STEP_CALL_NEGATED ? -y : y;
+        return true;
+    }
+    double v[ARITHMETIC_VALUES];
+    for (int k = 0; k < f->call_operands; ++k)
+        if (!call_operand(in, f, k, kept, &v[k])) return false;
+    double* out = v + f->call_operands;
+    double last = 0;
     for (int i = 0; i < f->step_count; ++i, ++step) {
         if (step->code >= STEP_CALL) {
             if (in->handlers[step->right] != operation_table[step->right]) return false;
@@ -949,7 +979,7 @@ bool pure_call_steps(const Interpreter* in, const ArithmeticForm* f, double* v, 
         out[i] = apply_common_operator(step->code, v[step->left], v[step->right], &error);
         if (error) return false;
     }
-    store_value<double>(result->data, last);
+    store_value<double>(kept, last);
     *value = out[f->step_count - 1];
     return true;
 }

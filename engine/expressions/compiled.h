@@ -69,16 +69,17 @@ constexpr uint8_t STEP_CALL_NEGATED = 0x41;
 constexpr int ARITHMETIC_VALUES = LEVEL_OPERANDS + LEVEL_OPERATORS;
 
 struct ArithmeticForm {
-    uint8_t operand_count;
-    uint8_t step_count;  // one at least
-    bool negations;      // some operand is negated, or some step is a call
-    bool calls;          // some step is a call
+    uint8_t operand_count;  // none in a form with calls: [call_operands]
+    uint8_t step_count;     // one at least
+    bool negations;         // some operand is negated, or some step is a call
+    bool calls;             // some step is a call
     ArithmeticStep steps[LEVEL_OPERATORS];
     bool negated[LEVEL_OPERANDS];
     const ArgSlot* sites[LEVEL_OPERANDS];  // null for a number
     const char* names[LEVEL_OPERANDS];     // a name's text, as its site was filled for it
     double numbers[LEVEL_OPERANDS];
     MathKernel kernels[LEVEL_OPERATORS];   // by step, for a call
+    uint8_t call_operands;                 // a form with calls: its operands
 };
 
 // The arithmetic form of [ce] (null allowed), or null when it has none.
@@ -139,17 +140,16 @@ inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, c
     return true;
 }
 
-// The end of pure_arithmetic_value for a form with calls, once its operands
-// gave the values [v] (not negated yet): its value and, besides it, the one
-// effect its calls have, the value of the last in SYSTEM_DOUBLE0, which
-// running it again repeats. With the caches on only, and only while every
-// function's operation is the engine's own.
-__attribute__((cold)) bool pure_call_steps(const Interpreter* in, const ArithmeticForm* f, double* v, double* value);
+// pure_arithmetic_value for a form with calls: its value and, besides it,
+// the one effect its calls have, the value of the last in SYSTEM_DOUBLE0,
+// which running it again repeats. With the caches on only, and only while
+// every function's operation is the engine's own.
+__attribute__((noinline)) bool pure_call_value(const Interpreter* in, const ArithmeticForm* f, double* value);
 
 // The value of the arithmetic form [f] when every name in it is a site still
 // valid (site_record) on an INT or DOUBLE record and no operator fails:
 // evaluating it then has no effect but its value (and a form with calls the
-// one of pure_call_steps). False otherwise, with nothing done: evaluated in
+// one of pure_call_value). False otherwise, with nothing done: evaluated in
 // full, it gives what it gives, failure and all.
 inline bool pure_arithmetic_value(const Interpreter* in, const ArithmeticForm* f, double* value) {
     uint8_t error = 0;
@@ -164,7 +164,8 @@ inline bool pure_arithmetic_value(const Interpreter* in, const ArithmeticForm* f
     for (int k = 0; k < f->operand_count; ++k)
         if (!pure_operand(in, f, k, &v[k])) return false;
     if (f->negations) {
-        if (f->calls) return pure_call_steps(in, f, v, value);
+        // Off the way of the plain forms, which have no calls.
+        if (f->calls) return pure_call_value(in, f, value);
         for (int k = 0; k < f->operand_count; ++k)
             if (f->negated[k]) v[k] = -v[k];
     }
