@@ -533,11 +533,7 @@ double apply_operator(uint8_t code, double a, double b, uint8_t* error) {
             uint32_t x = static_cast<uint32_t>(truncate_to_int64(a)) ^ static_cast<uint32_t>(truncate_to_int64(b));
             return static_cast<int32_t>(x);
         }
-        case OP_POW:
-            // A whole number of fewer than 27 bits squared is exact, and so
-            // is what pow gives for it, which is within an ulp.
-            if (b == 2 && a > -67108864.0 && a < 67108864.0 && a == static_cast<int32_t>(a)) return a * a;
-            return std::pow(a, b);
+        case OP_POW: return power(a, b);
         default: return *error = ERR_MALFORMED, 0;
     }
 }

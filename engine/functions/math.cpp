@@ -4,6 +4,7 @@
 #include "functions/math.h"
 
 #include "core/interpreter.h"
+#include "core/statement_codes.h"
 #include "expressions/arguments.h"
 #include "expressions/conversions.h"
 #include "expressions/math_kernels.h"
@@ -47,33 +48,33 @@ bool only_number(Interpreter* in, Statement* st, double* x) {
     return true;
 }
 
-template <double (*F)(double)>
-Statement* apply(Interpreter* in, Statement* st) {
+// A function of one number that its kernel computes (expressions/math_kernels.h).
+Statement* apply(Interpreter* in, Statement* st, uint32_t code) {
     double x = 0;
     if (!only_number(in, st, &x)) return nullptr;
-    return double_result(in, st, F(x));
+    return double_result(in, st, math_kernel(code)(x));
 }
 
 }  // namespace
 
-Statement* op_sin(Interpreter* in, Statement* st) { return apply<math_sin>(in, st); }
-Statement* op_cos(Interpreter* in, Statement* st) { return apply<math_cos>(in, st); }
-Statement* op_tan(Interpreter* in, Statement* st) { return apply<math_tan>(in, st); }
-Statement* op_asin(Interpreter* in, Statement* st) { return apply<math_asin>(in, st); }
-Statement* op_acos(Interpreter* in, Statement* st) { return apply<math_acos>(in, st); }
-Statement* op_atan(Interpreter* in, Statement* st) { return apply<math_atan>(in, st); }
-Statement* op_abs(Interpreter* in, Statement* st) { return apply<math_abs>(in, st); }
-Statement* op_ceil(Interpreter* in, Statement* st) { return apply<math_ceil>(in, st); }
-Statement* op_floor(Interpreter* in, Statement* st) { return apply<math_floor>(in, st); }
-Statement* op_sqrt(Interpreter* in, Statement* st) { return apply<math_sqrt>(in, st); }
-Statement* op_exp(Interpreter* in, Statement* st) { return apply<math_exp>(in, st); }
-Statement* op_int32(Interpreter* in, Statement* st) { return apply<math_int32>(in, st); }
-Statement* op_sinh(Interpreter* in, Statement* st) { return apply<math_sinh>(in, st); }
-Statement* op_cosh(Interpreter* in, Statement* st) { return apply<math_cosh>(in, st); }
-Statement* op_tanh(Interpreter* in, Statement* st) { return apply<math_tanh>(in, st); }
-Statement* op_log(Interpreter* in, Statement* st) { return apply<math_log>(in, st); }
-Statement* op_log10(Interpreter* in, Statement* st) { return apply<math_log10>(in, st); }
-Statement* op_sign(Interpreter* in, Statement* st) { return apply<math_sign>(in, st); }
+Statement* op_sin(Interpreter* in, Statement* st) { return apply(in, st, CODE_SIN); }
+Statement* op_cos(Interpreter* in, Statement* st) { return apply(in, st, CODE_COS); }
+Statement* op_tan(Interpreter* in, Statement* st) { return apply(in, st, CODE_TAN); }
+Statement* op_asin(Interpreter* in, Statement* st) { return apply(in, st, CODE_ASIN); }
+Statement* op_acos(Interpreter* in, Statement* st) { return apply(in, st, CODE_ACOS); }
+Statement* op_atan(Interpreter* in, Statement* st) { return apply(in, st, CODE_ATAN); }
+Statement* op_abs(Interpreter* in, Statement* st) { return apply(in, st, CODE_ABS); }
+Statement* op_ceil(Interpreter* in, Statement* st) { return apply(in, st, CODE_CEIL); }
+Statement* op_floor(Interpreter* in, Statement* st) { return apply(in, st, CODE_FLOOR); }
+Statement* op_sqrt(Interpreter* in, Statement* st) { return apply(in, st, CODE_SQRT); }
+Statement* op_exp(Interpreter* in, Statement* st) { return apply(in, st, CODE_EXP); }
+Statement* op_int32(Interpreter* in, Statement* st) { return apply(in, st, CODE_INT_FUNCTION); }
+Statement* op_sinh(Interpreter* in, Statement* st) { return apply(in, st, CODE_SINH); }
+Statement* op_cosh(Interpreter* in, Statement* st) { return apply(in, st, CODE_COSH); }
+Statement* op_tanh(Interpreter* in, Statement* st) { return apply(in, st, CODE_TANH); }
+Statement* op_log(Interpreter* in, Statement* st) { return apply(in, st, CODE_LOG); }
+Statement* op_log10(Interpreter* in, Statement* st) { return apply(in, st, CODE_LOG10); }
+Statement* op_sign(Interpreter* in, Statement* st) { return apply(in, st, CODE_SIGN); }
 
 Statement* op_random(Interpreter* in, Statement* st) {
     double x = 0;
