@@ -2,7 +2,7 @@
 ' way a line takes from its second run on
 DECIMALS 6
 DIM k : INT
-DIM a, b, c, d, e, f, g, s : DOUBLE
+DIM a, b, c, d, e, f, g, h, s : DOUBLE
 DIM n : INT
 DIM arr[8] : INT
 FOR k = 0 TO 7
@@ -14,12 +14,13 @@ a = k ^ 2
 b = LOG(k)
 c = SIN(k) * 2 + 1
 d = SQR(k * k + 1) - -ATN(k)
+h = SYSTEM_DOUBLE0
 e = -ABS(k - 2) + SGN(COS(k))
 f = INT(k / 3) + CEIL(k / 4) * FLOOR(k / 4)
 g = EXP(k) / SQR(k + 3)
 s = s + LOG10(ABS(k) + 1) + TANH(k) + COSH(k / 8) - SINH(k / 8)
 IF SIN(k) > 0 THEN n = n + 1
-PRINT k, " ", a, " ", b, " ", c, " ", d, " ", e, " ", f, " ", g, " ", SQR(k), " ", TAN(k)
+PRINT k, " ", a, " ", b, " ", c, " ", d, " ", h, " ", e, " ", f, " ", g, " ", SQR(k), " ", TAN(k)
 k = k + 1
 IF k < 6 THEN GOTO again
 PRINT s, " ", n
