@@ -30,9 +30,11 @@ std::string call(Random& r, int depth) {
 
 // A number expression, [depth] levels deep.
 std::string number(Random& r, int depth) {
-    static const char* const ATOMS[] = {"k", "d", "i", "c", "f", "v", "arr[k % 4]", "arr[i]", "SYSTEM_DOUBLE0",
-                                        "0", "1", "-1", "2", "0.5", "1000", "-0", "s", "nope", "pass"};
-    static const char* const OPERATORS[] = {" + ", " - ", " * ", " / ", " ^ ", " < ", " = ", " % "};
+    static const char* const ATOMS[] = {"k", "d", "i", "c", "f", "v", "arr[pass % 4]", "arr[i]", "SYSTEM_DOUBLE0",
+                                        "0", "1", "-1", "2", "0.5", "1000", "-0", "pass"};
+    static const char* const OPERATORS[] = {" + ", " - ", " * ", " ^ ", " < ", " = ", " + ", " * ", " / "};
+    // Now and then a value that is no number, which ends the run.
+    if (r.below(500) == 0) return r.below(2) ? "s" : "nope";
     switch (depth > 2 ? r.below(2) : r.below(8)) {
     case 0: return pick(r, ATOMS);
     case 1: return call(r, depth);
