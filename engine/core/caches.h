@@ -309,6 +309,23 @@ struct LookupTable {
 //   Calls of routines keep none: their target is found through the
 //   TargetCache (find_routine), since every call moves the generation.
 
+// - Math calls (expressions/compiled.cpp, ArithmeticForm): an expression
+//   made only of calls of the one-number math functions (math_kernels.h)
+//   over numbers and names joined by operators keeps, when it is compiled,
+//   the form of its arithmetic with each call as a step that computes the
+//   function's kernel. Nothing of it depends on what the names find but
+//   the sites it reads, which are the levels' own and, for a name standing
+//   alone as an argument, the call's argument site the operation reads; so
+//   it holds exactly as long as they do. It is taken (by the quick lines
+//   and by evaluate_compiled) only when every site holds an INT or DOUBLE
+//   record not on SYSTEM_DOUBLE0's storage (a name read after a call would
+//   read what the call left there), every function's operation is the
+//   engine's own, no failure is pending, no operator fails and the caches
+//   are on; then its one effect, the last call's value left in
+//   SYSTEM_DOUBLE0, is the one the operations would have had, and it is
+//   made only once everything else succeeded. Anything else runs the
+//   calls' statements as before.
+
 // - ChainIndex (values/symbols.cpp): the names of the current scope's chain
 //   (the one a new variable joins) in a hash table, and its last record, so
 //   that a creation neither walks the chain for a duplicate nor for its end.

@@ -290,15 +290,12 @@ bool is_arithmetic(const CompiledLevel& lv) {
     return true;
 }
 
-// Writes the arithmetic form of [lv], the level of [ce], into [ce]: its
-// operands, and its operators as steps in the order climbing the level
-// applies them: each operator after its two operands, an operator of a
-// lower or the same precedence after those before it, so that all bind to
-// the left.
-void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
-    ArithmeticForm& f = ce->form;
-    f.operand_count = lv.operand_count;
-    f.step_count = 0;
+// Appends the operators of [lv] to [f] as steps in the order climbing the
+// level applies them: each operator after its two operands, an operator of
+// a lower or the same precedence after those before it, so that all bind to
+// the left. Operand k of the level is value [operand_values][k]; gives the
+// value of the level.
+uint8_t append_operators(ArithmeticForm& f, const CompiledLevel& lv, const uint8_t* operand_values) {
     uint8_t values[LEVEL_OPERANDS];  // the values an operator still waits for
     uint8_t pending[LEVEL_OPERATORS];
     int value_depth = 0;
@@ -309,23 +306,127 @@ void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
         f.steps[f.step_count] = ArithmeticStep{code, left, right};
         values[value_depth++] = static_cast<uint8_t>(f.operand_count + f.step_count++);
     };
-    values[value_depth++] = 0;
+    values[value_depth++] = operand_values[0];
     for (int k = 0; k < lv.operator_count; ++k) {
         uint8_t code = lv.operators[k];
         while (depth && precedence[pending[depth - 1]] >= precedence[code]) apply(pending[--depth]);
         pending[depth++] = code;
-        values[value_depth++] = static_cast<uint8_t>(k + 1);
+        values[value_depth++] = operand_values[k + 1];
     }
     while (depth) apply(pending[--depth]);
+    return values[0];
+}
+
+// Makes operand [k] of [f] the number or name [op] (of [ce]) at [site].
+void set_operand(ArithmeticForm& f, int k, const CompiledExpression* ce, const CompiledOperand& op, const ArgSlot* site,
+                 bool negated) {
+    f.negated[k] = negated;
+    if (negated) f.negations = true;
+    f.sites[k] = op.kind == C_NAME ? site : nullptr;
+    f.names[k] = op.kind == C_NAME ? ce->texts + op.text : nullptr;
+    f.numbers[k] = op.number;
+}
+
+// Writes the arithmetic form of [lv], the level of [ce], into [ce].
+void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
+    ArithmeticForm& f = ce->form;
+    f.operand_count = lv.operand_count;
+    f.step_count = 0;
     f.negations = false;
+    f.calls = false;
+    uint8_t identity[LEVEL_OPERANDS];
     for (int k = 0; k < lv.operand_count; ++k) {
-        const CompiledOperand& op = lv.operands[k];
-        f.negated[k] = op.negated;
-        if (op.negated) f.negations = true;
-        f.sites[k] = op.kind == C_NAME ? &op.site : nullptr;
-        f.names[k] = op.kind == C_NAME ? ce->texts + op.text : nullptr;
-        f.numbers[k] = op.number;
+        identity[k] = static_cast<uint8_t>(k);
+        set_operand(f, k, ce, lv.operands[k], &lv.operands[k].site, lv.operands[k].negated);
     }
+    append_operators(f, lv, identity);
+}
+
+// The call [op] when it is one of a math function whose operation computes
+// its kernel alone (math_kernels.h) with one argument, a group of one value:
+// its kernel, and the level of the argument in [argument].
+MathKernel math_call(const CompiledExpression* ce, const CompiledOperand& op, uint16_t* argument) {
+    if (op.kind != C_CALL || op.sites == NO_SITES || op.length != 3 || op.pair_count != 1) return nullptr;
+    const PairRef& pair = ce->pairs[op.first_pair];
+    if (pair.slot != 0 || level_results(ce->levels[pair.level]) != 1) return nullptr;
+    *argument = pair.level;
+    return math_kernel(token_code(reinterpret_cast<const unsigned char*>(ce->texts + op.text)));
+}
+
+// Writes the form of an expression of calls of math functions (see
+// ArithmeticForm) into [ce] when it is one: every level but the last the
+// argument of such a call; each level numbers, names and such calls joined
+// by operators, no list, or one of them alone. A name alone is an argument
+// the call is passed by name, read at the call's own site: not negated (its
+// operation would evaluate it as an expression) and without an index (the
+// site of an element would not know its text). False when it is none.
+bool order_calls(CompiledExpression* ce) {
+    int count = static_cast<int>(ce->level_count);
+    if (count < 2) return false;
+    ArithmeticForm& f = ce->form;
+    const uint32_t NONE = NO_SITES;
+    uint32_t argument_of[COMPILED_LEVELS];  // the first argument site of the call a level is the argument of
+    for (int l = 0; l < count; ++l) argument_of[l] = NONE;
+    for (int l = 0; l < count; ++l) {
+        const CompiledLevel& lv = ce->levels[l];
+        for (int k = 0; k < lv.operator_count; ++k)
+            if (lv.operators[k] == OP_COMMA) return false;
+        for (int k = 0; k < lv.operand_count; ++k) {
+            const CompiledOperand& op = lv.operands[k];
+            uint16_t argument = 0;
+            if (op.kind == C_CALL) {
+                if (!math_call(ce, op, &argument)) return false;
+                argument_of[argument] = op.sites;
+            } else if (op.kind != C_NUMBER && op.kind != C_NAME) {
+                return false;
+            }
+        }
+    }
+    for (int l = 0; l < count; ++l) {
+        const CompiledLevel& lv = ce->levels[l];
+        if ((l < count - 1) != (argument_of[l] != NONE)) return false;
+        if (lv.operator_count) continue;
+        const CompiledOperand& op = lv.operands[0];
+        if (l == count - 1 && op.kind != C_CALL) return false;
+        if (op.kind == C_NAME && (op.negated || std::memchr(ce->texts + op.text, '[', op.length))) return false;
+    }
+    f.operand_count = 0;
+    f.step_count = 0;
+    uint8_t values[COMPILED_LEVELS][LEVEL_OPERANDS];  // what each operand of each level is
+    for (int l = 0; l < count; ++l) {
+        const CompiledLevel& lv = ce->levels[l];
+        for (int k = 0; k < lv.operand_count; ++k) {
+            const CompiledOperand& op = lv.operands[k];
+            if (op.kind == C_CALL) continue;
+            if (f.operand_count == LEVEL_OPERANDS) return false;
+            const ArgSlot* site = lv.operator_count ? &op.site : &ce->sites[argument_of[l]];
+            values[l][k] = f.operand_count;
+            set_operand(f, f.operand_count++, ce, op, site, op.negated);
+        }
+    }
+    uint8_t level_value[COMPILED_LEVELS];
+    for (int l = 0; l < count; ++l) {
+        const CompiledLevel& lv = ce->levels[l];
+        for (int k = 0; k < lv.operand_count; ++k) {
+            const CompiledOperand& op = lv.operands[k];
+            uint16_t argument = 0;
+            MathKernel kernel = op.kind == C_CALL ? math_call(ce, op, &argument) : nullptr;
+            if (!kernel) continue;
+            if (argument >= l || f.step_count == LEVEL_OPERATORS) return false;
+            uint8_t code = static_cast<uint8_t>(token_code(reinterpret_cast<const unsigned char*>(ce->texts + op.text)));
+            f.kernels[f.step_count] = kernel;
+            f.steps[f.step_count] = ArithmeticStep{op.negated ? STEP_CALL_NEGATED : STEP_CALL, level_value[argument], code};
+            values[l][k] = static_cast<uint8_t>(f.operand_count + f.step_count++);
+        }
+        if (f.step_count + lv.operator_count > LEVEL_OPERATORS) return false;
+        level_value[l] = lv.operator_count ? append_operators(f, lv, values[l]) : values[l][0];
+    }
+    // Its operands are read by pure_call_value alone (compiled.h).
+    f.call_operands = f.operand_count;
+    f.operand_count = 0;
+    f.negations = true;
+    f.calls = true;
+    return true;
 }
 
 // Two levels: the call of a function token alone, and its arguments, each a
@@ -411,7 +512,9 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     std::memcpy(ce->pairs, c.pairs, sizeof(PairRef) * c.pair_count);
     std::memcpy(ce->texts, c.texts, c.text_used);
     // After the levels are in place: the form points at their sites.
+    ce->form.calls = false;
     if (ce->arithmetic) order_arithmetic(ce->levels[0], ce);
+    else order_calls(ce);
     return ce;
 }
 
@@ -779,6 +882,8 @@ void free_compiled(CompiledExpression* ce) {
 ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, bool* stopped) {
     if (stopped) *stopped = false;
     if (ce->arithmetic) return run_arithmetic(in, ce, stopped);
+    double value = 0;
+    if (ce->form.calls && pure_arithmetic_value(in, &ce->form, &value)) return ResultValue{true, false, value};
     if (ce->single_call) return run_single_call(in, ce, stopped);
     Evaluation ev(in);
     double number = run(ev, ce, stopped);
@@ -816,5 +921,65 @@ void release_compiled_expressions(Interpreter* in) {
 }
 
 const ArithmeticForm* arithmetic_form(const CompiledExpression* ce) {
-    return ce && ce->arithmetic ? &ce->form : nullptr;
+    return ce && (ce->arithmetic || ce->form.calls) ? &ce->form : nullptr;
+}
+
+namespace {
+
+// The number operand [k] of [f] stands for, as pure_operand gives it, when
+// it is not on the storage of [kept], SYSTEM_DOUBLE0: evaluated in full, a
+// name read after a call would read what the call left there.
+inline __attribute__((always_inline)) bool call_operand(const Interpreter* in, const ArithmeticForm* f, int k,
+                                                        const unsigned char* kept, double* value) {
+    if (!f->sites[k]) {
+        *value = f->negated[k] ? -f->numbers[k] : f->numbers[k];
+        return true;
+    }
+    const Variable* var = operand_record(in, f, k);
+    if (!var) return false;
+    uint32_t size;
+    if (var->type == TYPE_INT) size = sizeof(int32_t), *value = load_value<int32_t>(var->data);
+    else if (var->type == TYPE_DOUBLE) size = sizeof(double), *value = load_value<double>(var->data);
+    else return false;
+    if (var->data < kept + sizeof(double) && kept < var->data + size) return false;
+    if (f->negated[k]) *value = -*value;
+    return true;
+}
+
+}  // namespace
+
+bool pure_call_value(const Interpreter* in, const ArithmeticForm* f, double* value) {
+    Variable* result = in->system_double0;
+    if (!in->caches || in->error_code || !result || !result->data) return false;
+    unsigned char* kept = result->data;
+    const ArithmeticStep* step = f->steps;
+    if (f->step_count == 1) {
+        // A call of one number or name: SIN(k).
+        double x;
+        if (!call_operand(in, f, 0, kept, &x) || in->handlers[step->right] != operation_table[step->right])
+            return false;
+        double y = f->kernels[0](x);
+        store_value<double>(kept, y);
+        *value = step->code == STEP_CALL_NEGATED ? -y : y;
+        return true;
+    }
+    double v[ARITHMETIC_VALUES];
+    for (int k = 0; k < f->call_operands; ++k)
+        if (!call_operand(in, f, k, kept, &v[k])) return false;
+    double* out = v + f->call_operands;
+    double last = 0;
+    for (int i = 0; i < f->step_count; ++i, ++step) {
+        if (step->code >= STEP_CALL) {
+            if (in->handlers[step->right] != operation_table[step->right]) return false;
+            last = f->kernels[i](v[step->left]);
+            out[i] = step->code == STEP_CALL_NEGATED ? -last : last;
+            continue;
+        }
+        uint8_t error = ERR_NONE;
+        out[i] = apply_common_operator(step->code, v[step->left], v[step->right], &error);
+        if (error) return false;
+    }
+    store_value<double>(kept, last);
+    *value = out[f->step_count - 1];
+    return true;
 }

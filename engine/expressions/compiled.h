@@ -10,6 +10,7 @@
 #include "expressions/conversions.h"
 #include "expressions/evaluation.h"
 #include "expressions/evaluator.h"
+#include "expressions/math_kernels.h"
 #include "values/results.h"
 #include "values/symbols.h"
 
@@ -47,23 +48,38 @@ void release_compiled_expressions(Interpreter* in);
 // operators then apply as [steps], in the order climbing the level applies
 // them (left to right by precedence): step i makes value operand_count + i
 // from two values before it.
+//
+// The same form stands for an expression of calls of math functions
+// (math_kernels.h) over such levels, SQR(x * x + y * y) or SIN(k) * 2 + 1
+// ([calls]): a step STEP_CALL makes the value the call of statement code
+// [right] gives for value [left], by its kernel [kernels][i] (negated for
+// STEP_CALL_NEGATED), after the steps of its argument and before those of
+// the level it stands in. The operands are then the numbers and names of
+// every level, in the order the levels are evaluated; a name standing alone
+// as an argument is the call's own argument site, which its operation reads.
 struct ArithmeticStep {
-    uint8_t code;   // the operator
+    uint8_t code;   // the operator, or a STEP_CALL code
     uint8_t left;   // the values it takes
-    uint8_t right;
+    uint8_t right;  // STEP_CALL: the function's statement code
 };
+
+constexpr uint8_t STEP_CALL = 0x40;
+constexpr uint8_t STEP_CALL_NEGATED = 0x41;
 
 constexpr int ARITHMETIC_VALUES = LEVEL_OPERANDS + LEVEL_OPERATORS;
 
 struct ArithmeticForm {
-    uint8_t operand_count;
-    uint8_t step_count;  // one at least
-    bool negations;      // some operand is negated
+    uint8_t operand_count;  // none in a form with calls: [call_operands]
+    uint8_t step_count;     // one at least
+    bool negations;         // some operand is negated, or some step is a call
+    bool calls;             // some step is a call
     ArithmeticStep steps[LEVEL_OPERATORS];
     bool negated[LEVEL_OPERANDS];
     const ArgSlot* sites[LEVEL_OPERANDS];  // null for a number
     const char* names[LEVEL_OPERANDS];     // a name's text, as its site was filled for it
     double numbers[LEVEL_OPERANDS];
+    MathKernel kernels[LEVEL_OPERATORS];   // by step, for a call
+    uint8_t call_operands;                 // a form with calls: its operands
 };
 
 // The arithmetic form of [ce] (null allowed), or null when it has none.
@@ -99,20 +115,24 @@ inline double apply_steps(const ArithmeticForm* f, double* v, uint8_t* error) {
     return out[f->step_count - 1];
 }
 
-// The value of the arithmetic form [f] when every name in it is a site still
-// valid (site_record) on an INT or DOUBLE record and no operator fails:
-// evaluating it then has no effect but its value. False otherwise, with
-// nothing done: evaluated in full, it gives what it gives, failure and all.
-inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, const ArithmeticForm* f, int k, double* value) {
+// The record operand [k] of [f] names when its site still holds it (an
+// element of one index positioned as its lookup positions it; a full
+// evaluation after a decline positions it again the same way), else null.
+inline __attribute__((always_inline)) const Variable* operand_record(const Interpreter* in, const ArithmeticForm* f,
+                                                                     int k) {
     const ArgSlot* site = f->sites[k];
-    if (!site) {
+    const Variable* var = site_record(in, site);
+    return var ? var : site_element(in, f->names[k], const_cast<ArgSlot*>(site));
+}
+
+// The number operand [k] of [f] stands for, when it is a number or an INT or
+// DOUBLE record its site holds.
+inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, const ArithmeticForm* f, int k, double* value) {
+    if (!f->sites[k]) {
         *value = f->numbers[k];
         return true;
     }
-    const Variable* var = site_record(in, site);
-    // An element of one index is positioned as its lookup positions it; a
-    // full evaluation after a decline positions it again the same way.
-    if (!var) var = site_element(in, f->names[k], const_cast<ArgSlot*>(site));
+    const Variable* var = operand_record(in, f, k);
     if (!var) return false;
     if (var->type == TYPE_INT) *value = load_value<int32_t>(var->data);
     else if (var->type == TYPE_DOUBLE) *value = load_value<double>(var->data);
@@ -120,21 +140,35 @@ inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, c
     return true;
 }
 
-// pure_arithmetic_value for a form of more than one operator or a negation.
+// pure_arithmetic_value for a form with calls: its value and, besides it,
+// the one effect its calls have, the value of the last in SYSTEM_DOUBLE0,
+// which running it again repeats. With the caches on only, and only while
+// every function's operation is the engine's own.
+__attribute__((noinline)) bool pure_call_value(const Interpreter* in, const ArithmeticForm* f, double* value);
+
+// pure_arithmetic_value for a form of more than one operator, a negation or
+// a call.
 __attribute__((noinline)) inline bool pure_arithmetic_steps(const Interpreter* in, const ArithmeticForm* f, double* value) {
     double v[ARITHMETIC_VALUES];
     for (int k = 0; k < f->operand_count; ++k)
         if (!pure_operand(in, f, k, &v[k])) return false;
-    if (f->negations)
+    if (f->negations) {
+        // Off the way of the plain forms, which have no calls.
+        if (f->calls) return pure_call_value(in, f, value);
         for (int k = 0; k < f->operand_count; ++k)
             if (f->negated[k]) v[k] = -v[k];
+    }
     uint8_t error = 0;
     *value = apply_steps(f, v, &error);
     return error == 0;
 }
 
-// In line where it is used: one operator between two operands is most
-// lines of a loop.
+// The value of the arithmetic form [f] when every name in it is a site still
+// valid (site_record) on an INT or DOUBLE record and no operator fails:
+// evaluating it then has no effect but its value (and a form with calls the
+// one of pure_call_value). False otherwise, with nothing done: evaluated in
+// full, it gives what it gives, failure and all. In line where it is used:
+// one operator between two operands is most lines of a loop.
 inline __attribute__((always_inline)) bool pure_arithmetic_value(const Interpreter* in, const ArithmeticForm* f,
                                                                  double* value) {
     if (f->step_count != 1 || f->negations) return pure_arithmetic_steps(in, f, value);

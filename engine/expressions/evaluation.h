@@ -4,6 +4,7 @@
 // take alike (evaluating a level, running a call, the final value).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -153,6 +154,14 @@ void set_string0(Interpreter* in, const char* text, uint32_t length);
 
 // [a] [code] [b]; on failure 0 with [error] set to its ErrorCode.
 double apply_operator(uint8_t code, double a, double b, uint8_t* error);
+
+// [a] ^ [b]: the standard library's pow. A whole number of fewer than 27
+// bits squared is exact, and so is what pow gives for it (within an ulp of
+// the exact value), so it is multiplied.
+inline double power(double a, double b) {
+    if (b == 2 && a > -67108864.0 && a < 67108864.0 && a == static_cast<int32_t>(a)) return a * a;
+    return std::pow(a, b);
+}
 
 // Makes variable [v] the value of [op] by the evaluator's rule.
 bool variable_operand(Evaluation& ev, Variable* v, Operand& op);

@@ -533,7 +533,7 @@ double apply_operator(uint8_t code, double a, double b, uint8_t* error) {
             uint32_t x = static_cast<uint32_t>(truncate_to_int64(a)) ^ static_cast<uint32_t>(truncate_to_int64(b));
             return static_cast<int32_t>(x);
         }
-        case OP_POW: return std::pow(a, b);
+        case OP_POW: return power(a, b);
         default: return *error = ERR_MALFORMED, 0;
     }
 }

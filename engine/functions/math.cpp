@@ -3,11 +3,11 @@
 // complement, which works on its 32-bit integer value.
 #include "functions/math.h"
 
-#include <cmath>
-
 #include "core/interpreter.h"
+#include "core/statement_codes.h"
 #include "expressions/arguments.h"
 #include "expressions/conversions.h"
+#include "expressions/math_kernels.h"
 #include "functions/function_args.h"
 #include "functions/random.h"
 #include "values/symbols.h"
@@ -48,53 +48,33 @@ bool only_number(Interpreter* in, Statement* st, double* x) {
     return true;
 }
 
-template <double (*F)(double)>
-Statement* apply(Interpreter* in, Statement* st) {
+// A function of one number that its kernel computes (expressions/math_kernels.h).
+Statement* apply(Interpreter* in, Statement* st, uint32_t code) {
     double x = 0;
     if (!only_number(in, st, &x)) return nullptr;
-    return double_result(in, st, F(x));
+    return double_result(in, st, math_kernel(code)(x));
 }
-
-double sign_of(double x) { return x > 0 ? 1.0 : (x == 0 || std::isnan(x) ? 0.0 : -1.0); }
-double int32_of(double x) { return truncate_to_int32(x); }
-
-double call_sin(double x) { return std::sin(x); }
-double call_cos(double x) { return std::cos(x); }
-double call_tan(double x) { return std::tan(x); }
-double call_asin(double x) { return std::asin(x); }
-double call_acos(double x) { return std::acos(x); }
-double call_atan(double x) { return std::atan(x); }
-double call_fabs(double x) { return std::fabs(x); }
-double call_ceil(double x) { return std::ceil(x); }
-double call_floor(double x) { return std::floor(x); }
-double call_sqrt(double x) { return std::sqrt(x); }
-double call_exp(double x) { return std::exp(x); }
-double call_sinh(double x) { return std::sinh(x); }
-double call_cosh(double x) { return std::cosh(x); }
-double call_tanh(double x) { return std::tanh(x); }
-double call_log(double x) { return std::log(x); }
-double call_log10(double x) { return std::log10(x); }
 
 }  // namespace
 
-Statement* op_sin(Interpreter* in, Statement* st) { return apply<call_sin>(in, st); }
-Statement* op_cos(Interpreter* in, Statement* st) { return apply<call_cos>(in, st); }
-Statement* op_tan(Interpreter* in, Statement* st) { return apply<call_tan>(in, st); }
-Statement* op_asin(Interpreter* in, Statement* st) { return apply<call_asin>(in, st); }
-Statement* op_acos(Interpreter* in, Statement* st) { return apply<call_acos>(in, st); }
-Statement* op_atan(Interpreter* in, Statement* st) { return apply<call_atan>(in, st); }
-Statement* op_abs(Interpreter* in, Statement* st) { return apply<call_fabs>(in, st); }
-Statement* op_ceil(Interpreter* in, Statement* st) { return apply<call_ceil>(in, st); }
-Statement* op_floor(Interpreter* in, Statement* st) { return apply<call_floor>(in, st); }
-Statement* op_sqrt(Interpreter* in, Statement* st) { return apply<call_sqrt>(in, st); }
-Statement* op_exp(Interpreter* in, Statement* st) { return apply<call_exp>(in, st); }
-Statement* op_int32(Interpreter* in, Statement* st) { return apply<int32_of>(in, st); }
-Statement* op_sinh(Interpreter* in, Statement* st) { return apply<call_sinh>(in, st); }
-Statement* op_cosh(Interpreter* in, Statement* st) { return apply<call_cosh>(in, st); }
-Statement* op_tanh(Interpreter* in, Statement* st) { return apply<call_tanh>(in, st); }
-Statement* op_log(Interpreter* in, Statement* st) { return apply<call_log>(in, st); }
-Statement* op_log10(Interpreter* in, Statement* st) { return apply<call_log10>(in, st); }
-Statement* op_sign(Interpreter* in, Statement* st) { return apply<sign_of>(in, st); }
+Statement* op_sin(Interpreter* in, Statement* st) { return apply(in, st, CODE_SIN); }
+Statement* op_cos(Interpreter* in, Statement* st) { return apply(in, st, CODE_COS); }
+Statement* op_tan(Interpreter* in, Statement* st) { return apply(in, st, CODE_TAN); }
+Statement* op_asin(Interpreter* in, Statement* st) { return apply(in, st, CODE_ASIN); }
+Statement* op_acos(Interpreter* in, Statement* st) { return apply(in, st, CODE_ACOS); }
+Statement* op_atan(Interpreter* in, Statement* st) { return apply(in, st, CODE_ATAN); }
+Statement* op_abs(Interpreter* in, Statement* st) { return apply(in, st, CODE_ABS); }
+Statement* op_ceil(Interpreter* in, Statement* st) { return apply(in, st, CODE_CEIL); }
+Statement* op_floor(Interpreter* in, Statement* st) { return apply(in, st, CODE_FLOOR); }
+Statement* op_sqrt(Interpreter* in, Statement* st) { return apply(in, st, CODE_SQRT); }
+Statement* op_exp(Interpreter* in, Statement* st) { return apply(in, st, CODE_EXP); }
+Statement* op_int32(Interpreter* in, Statement* st) { return apply(in, st, CODE_INT_FUNCTION); }
+Statement* op_sinh(Interpreter* in, Statement* st) { return apply(in, st, CODE_SINH); }
+Statement* op_cosh(Interpreter* in, Statement* st) { return apply(in, st, CODE_COSH); }
+Statement* op_tanh(Interpreter* in, Statement* st) { return apply(in, st, CODE_TANH); }
+Statement* op_log(Interpreter* in, Statement* st) { return apply(in, st, CODE_LOG); }
+Statement* op_log10(Interpreter* in, Statement* st) { return apply(in, st, CODE_LOG10); }
+Statement* op_sign(Interpreter* in, Statement* st) { return apply(in, st, CODE_SIGN); }
 
 Statement* op_random(Interpreter* in, Statement* st) {
     double x = 0;

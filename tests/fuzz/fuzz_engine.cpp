@@ -19,7 +19,8 @@
 // to DIR/differ-<seed>-<case>.bin and the harness exits with 1.
 // --caches-on-only runs each case once. --cache-programs runs only the
 // programs of the cache generator (fuzz_caches.h) and, every third, of the
-// calls generator (fuzz_calls.h), as generated;
+// calls generator (fuzz_calls.h), and of the math generator (fuzz_math.h),
+// as generated;
 // --cache-source prints their source text instead of running them.
 #include <dirent.h>
 #include <sanitizer/common_interface_defs.h>
@@ -39,6 +40,7 @@
 #include "core/statement_codes.h"
 #include "fuzz_caches.h"
 #include "fuzz_calls.h"
+#include "fuzz_math.h"
 #include "fuzz_differential.h"
 #include "fuzz_functions.h"
 #include "fuzz_mix.h"
@@ -478,9 +480,13 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
 // A program of the cache generator as it was generated.
 std::string generate_cache_program(uint64_t seed, uint64_t number) {
     std::string s;
-    // Every third one of the calls generator (fuzz_calls.h).
+    // Every third one of the calls generator (fuzz_calls.h), every fifth
+    // of the others one of math calls (fuzz_math.h).
     uint64_t of = case_seed(seed, number);
-    for (const std::string& line : of % 3 ? fuzz_cache_program(of) : fuzz_calls_program(of)) s += line + "\r\n";
+    std::vector<std::string> lines = of % 3 == 0 ? fuzz_calls_program(of)
+                                     : of % 5 == 1 ? fuzz_math_program(of)
+                                                   : fuzz_cache_program(of);
+    for (const std::string& line : lines) s += line + "\r\n";
     return s;
 }
 
@@ -578,8 +584,9 @@ int main(int argc, char** argv) {
     if (show_source) {
         for (uint64_t n = first; n < first + cases; ++n)
             std::printf("' case %llu\n%s", static_cast<unsigned long long>(n),
-                        (case_seed(seed, n) % 3 ? fuzz_cache_source(case_seed(seed, n))
-                                                : fuzz_calls_source(case_seed(seed, n))).c_str());
+                        (case_seed(seed, n) % 3 == 0   ? fuzz_calls_source(case_seed(seed, n))
+                         : case_seed(seed, n) % 5 == 1 ? fuzz_math_source(case_seed(seed, n))
+                                                       : fuzz_cache_source(case_seed(seed, n))).c_str());
         return 0;
     }
 
