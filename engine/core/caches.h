@@ -121,10 +121,21 @@
 // value exactly as its operation does (through the same slot, the target's
 // storage taken before, its type read after) and ends as the operation
 // would, failure and a run ended by a call inside included. The shape is
-// found once and kept in the KeptLine; nothing else is kept. A line
-// declined many times in a row is not tried again. The run loop offers
-// each line to run_quick first, and goes straight on to the next line
-// after one that ran.
+// found once and kept in the KeptLine. A line declined many times in a row
+// is not tried again. The run loop offers each line to run_quick first, and
+// goes straight on to the next line after one that ran.
+//
+// Held records. A quick line of at most one operator whose sites were all
+// stamped with the current generation itself (outside any call's shape),
+// each on a single INT or DOUBLE record (its target, or a counter) with
+// storage of its own, keeps those records and that stamp in its KeptLine.
+// While the generation is that stamp, every lookup at those places finds
+// the same records (the rule every site's stamp rests on, a caller's stamp
+// given back after a call included), so the line reads and writes them
+// without checking its sites; anything else about them it checks as before
+// (a constant, a FOR on the counter). A line held under an older stamp
+// runs through its sites and is held again. A line that could not be held
+// a few times is not tried again.
 //
 // All of it is released with the run state (release_kept_lines), and grows
 // with the program's size, never with its running time. Interpreter::caches
@@ -194,6 +205,7 @@ struct KeptLine {
     uint8_t routine_foreign;   // bare call: the routine was foreign
     uint8_t quick;             // QuickKind (core/quick_lines.h)
     uint8_t quick_declines;    // quick runs declined in a row
+    uint8_t hold_misses;       // quick runs that could not hold their records
     const struct ArithmeticForm* quick_form;  // the arithmetic a quick line reads, or null
     uint16_t code;
     uint16_t arg_count;
@@ -205,6 +217,8 @@ struct KeptLine {
     int32_t* kinds;
     ArgSlot* slots;            // STATEMENT_ARGS slots
     KeptIf* if_parts;          // a single-line IF's parts, once cut out; null before
+    uint64_t held_at;          // quick line: the stamp its held records were found under; 0: none
+    struct Variable* held[3];  // quick line: its target or counter, then its operator's two operands
 };
 
 // The parts of a single-line IF. [is_single] is false for a block IF, whose

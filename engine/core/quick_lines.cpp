@@ -22,6 +22,7 @@
 namespace {
 
 constexpr uint8_t QUICK_DECLINES_MAX = 16;
+constexpr uint8_t HOLD_MISSES_MAX = 8;
 
 // The arithmetic form of slot [slot]'s compiled expression, or null.
 inline const ArithmeticForm* arithmetic_in(const ArgSlot& slot) {
@@ -77,18 +78,83 @@ inline Variable* number_target(Interpreter* in, KeptLine* k) {
     return target ? target : site_element(in, k->args[0], &k->slots[0]);
 }
 
+// Held records (core/caches.h): the record [site] holds when it is stamped
+// with the current generation itself, outside any call's shape, on a single
+// record of storage of its own, INT or DOUBLE (or UINT for a counter).
+inline Variable* exact_record(const Interpreter* in, const ArgSlot* site, bool counter) {
+    Variable* v = site->variable;
+    if (!v || site->generation != in->generation || v->call_copy || v->borrowed || !v->data || v->indexed)
+        return nullptr;
+    bool number = v->type == TYPE_INT || v->type == TYPE_DOUBLE || (counter && v->type == TYPE_UINT);
+    return number ? v : nullptr;
+}
+
+// Holds the records of [k] after a run through its sites: [first]'s (its
+// target or counter; null for none) and those of the operands of its form
+// of one operator (when it has a form); nothing when any is not exact.
+__attribute__((noinline)) void hold_records(const Interpreter* in, KeptLine* k, const ArgSlot* first, bool counter) {
+    Variable* records[3] = {nullptr, nullptr, nullptr};
+    const ArithmeticForm* f = k->quick_form;
+    bool exact = in->shape == 0 && (!f || (f->step_count == 1 && !f->negations)) &&
+                 (!first || (records[0] = exact_record(in, first, counter)));
+    for (int i = 0; exact && f && i < 2; ++i)
+        if (f->sites[i] && !(records[i + 1] = exact_record(in, f->sites[i], false))) exact = false;
+    if (!exact) {
+        ++k->hold_misses;
+        return;
+    }
+    for (int i = 0; i < 3; ++i) k->held[i] = records[i];
+    k->held_at = in->generation;
+}
+
+// Holds [k]'s records unless they are held already or it has missed too often.
+inline void hold(const Interpreter* in, KeptLine* k, const ArgSlot* first, bool counter) {
+    if (k->held_at != in->generation && k->hold_misses < HOLD_MISSES_MAX) hold_records(in, k, first, counter);
+}
+
+// An operand of a held line: its record's value, or its number.
+inline double held_operand(const KeptLine* k, int i) {
+    const Variable* v = k->held[i + 1];
+    if (!v) return k->quick_form->numbers[i];
+    return v->type == TYPE_INT ? load_value<int32_t>(v->data) : load_value<double>(v->data);
+}
+
+// The value of [k]'s form: from its held records while they hold, else
+// through its sites, and then held when it can be. False with nothing done
+// when it has no value that way (pure_arithmetic_value).
+inline bool line_value(const Interpreter* in, KeptLine* k, double* value) {
+    if (k->held_at == in->generation) {
+        uint8_t error = 0;
+        *value = apply_common_operator(k->quick_form->steps[0].code, held_operand(k, 0), held_operand(k, 1), &error);
+        if (!error) return true;
+    }
+    if (!pure_arithmetic_value(in, k->quick_form, value)) return false;
+    hold(in, k, nullptr, false);
+    return true;
+}
+
 // name = arithmetic expression, as op_assign stores a number into an INT or
 // a DOUBLE: the target's storage taken before the value is read (reading it
 // may reposition the same array).
 bool quick_assign(Interpreter* in, KeptLine* k) {
+    double value;
+    if (k->held_at == in->generation) {
+        Variable* target = k->held[0];
+        uint8_t error = 0;
+        value = apply_common_operator(k->quick_form->steps[0].code, held_operand(k, 0), held_operand(k, 1), &error);
+        if (!error && !target->read_only) {
+            store_int_or_double(target->data, target->type, value);
+            return true;
+        }
+    }
     Variable* target = number_target(in, k);
     if (!target || target->read_only) return false;
     uint8_t type = target->type;
     if (type != TYPE_INT && type != TYPE_DOUBLE) return false;
     unsigned char* address = target->data;
-    double value;
     if (!pure_arithmetic_value(in, k->quick_form, &value)) return false;
     store_int_or_double(address, type, value);
+    hold(in, k, &k->slots[0], false);
     return true;
 }
 
@@ -170,7 +236,7 @@ inline bool quick_goto(Interpreter* in, KeptLine* k) {
 bool quick_while(Interpreter* in, KeptLine* k) {
     if (k->partner < 0 || in->control_top + 2 > CONTROL_STACK_SLOTS) return false;
     double value;
-    if (!pure_arithmetic_value(in, k->quick_form, &value)) return false;
+    if (!line_value(in, k, &value)) return false;
     if (!is_true(value)) {
         in->current_line = static_cast<uint32_t>(k->partner);
         return true;
@@ -192,11 +258,13 @@ bool quick_wend(Interpreter* in) {
 // NEXT, as op_next steps a counter its site holds, when it has a FOR to go
 // back to and no failure to report.
 inline bool quick_next(Interpreter* in, KeptLine* k) {
-    Variable* counter = site_record(in, &k->slots[0]);
+    bool held = k->held_at == in->generation;
+    Variable* counter = held ? k->held[0] : site_record(in, &k->slots[0]);
     if (!counter || counter->loop.step == 0 || counter->read_only ||
         (counter->type != TYPE_INT && counter->type != TYPE_UINT))
         return false;
     step_counter(in, counter);
+    if (!held) hold(in, k, &k->slots[0], true);
     return true;
 }
 
@@ -204,7 +272,7 @@ inline bool quick_next(Interpreter* in, KeptLine* k) {
 // else to the ELSE or END IF its first false run found.
 inline bool quick_if_block(Interpreter* in, KeptLine* k) {
     double value;
-    if (!pure_arithmetic_value(in, k->quick_form, &value)) return false;
+    if (!line_value(in, k, &value)) return false;
     if (is_true(value)) return true;
     if (k->partner < 0) return false;
     in->current_line = static_cast<uint32_t>(k->partner);
@@ -224,7 +292,7 @@ inline bool quick_else(Interpreter* in, KeptLine* k) {
 QuickRun quick_if(Interpreter* in, KeptLine* k) {
     KeptIf* parts = k->if_parts;
     double value;
-    if (!pure_arithmetic_value(in, k->quick_form, &value)) return QuickRun::DECLINED;
+    if (!line_value(in, k, &value)) return QuickRun::DECLINED;
     KeptLine* chosen = is_true(value) ? &parts->then_line : parts->else_text ? &parts->else_line : nullptr;
     if (!chosen) return QuickRun::DONE;
     if (chosen->state != KEPT_READY || chosen->bare_call) return QuickRun::DECLINED;
@@ -243,7 +311,7 @@ QuickRun quick_if(Interpreter* in, KeptLine* k) {
 // IF condition THEN GOTO label, with no ELSE part.
 inline QuickRun quick_if_goto(Interpreter* in, KeptLine* k) {
     double value;
-    if (!pure_arithmetic_value(in, k->quick_form, &value)) return QuickRun::DECLINED;
+    if (!line_value(in, k, &value)) return QuickRun::DECLINED;
     if (!is_true(value)) return QuickRun::DONE;
     return quick_goto(in, &k->if_parts->then_line) ? QuickRun::DONE : QuickRun::DECLINED;
 }
