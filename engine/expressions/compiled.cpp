@@ -963,3 +963,5 @@ void release_compiled_expressions(Interpreter* in) {
 const ArithmeticForm* arithmetic_form(const CompiledExpression* ce) {
     return ce && ce->arithmetic ? &ce->form : nullptr;
 }
+
+StringForm* string_form_of(CompiledExpression* ce) { return ce ? ce->string_form : nullptr; }
