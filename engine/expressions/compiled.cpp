@@ -374,11 +374,14 @@ bool is_call_led(const CompiledLevel& lv) {
 StringForm* make_string_form(const CompiledExpression* ce) {
     const CompiledLevel& outer = ce->levels[ce->level_count - 1];
     if (ce->arithmetic || !outer.operand_count || outer.operator_count != outer.operand_count - 1) return nullptr;
-    for (int k = 0; k < outer.operator_count; ++k)
-        if (outer.operators[k] != OP_ADD) return nullptr;
-    if (outer.operand_count == 1 && outer.operands[0].kind != C_CALL) return nullptr;
     StringForm f{};
     f.piece_count = outer.operand_count;
+    // A comparison may end the join: its value is then a number.
+    uint8_t last_operator = outer.operator_count ? outer.operators[outer.operator_count - 1] : OP_ADD;
+    if (last_operator >= OP_EQ && last_operator <= OP_GE) f.compare = last_operator;
+    for (int k = 0; k < outer.operator_count - (f.compare ? 1 : 0); ++k)
+        if (outer.operators[k] != OP_ADD) return nullptr;
+    if (outer.operand_count == 1 && outer.operands[0].kind != C_CALL) return nullptr;
     ArithmeticForm forms[2 * LEVEL_OPERANDS];
     int form_count = 0;
     int numbers = 0, strings = 0;
@@ -488,7 +491,10 @@ StringForm* make_string_form(const CompiledExpression* ce) {
     }
     for (int k = 0; k < f.piece_count; ++k)
         if (f.pieces[k].kind == STRING_VARIABLE) f.checks[f.check_count++] = static_cast<uint8_t>(k);
-    if (numbers > NUMERIC_TEMPORARIES || strings >= STRING_TEMPORARIES) return nullptr;
+    // A join's text counts as one more string temporary, a comparison's
+    // value as one more number.
+    if (numbers + (f.compare ? 1 : 0) > NUMERIC_TEMPORARIES || strings + (f.compare ? 0 : 1) > STRING_TEMPORARIES)
+        return nullptr;
     StringForm* form =
         static_cast<StringForm*>(std::malloc(sizeof(StringForm) + sizeof(ArithmeticForm) * static_cast<size_t>(form_count)));
     if (!form) return nullptr;

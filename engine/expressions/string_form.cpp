@@ -11,6 +11,7 @@
 #include "core/caches.h"
 #include "core/interpreter.h"
 #include "core/statement_codes.h"
+#include "expressions/evaluation.h"
 #include "expressions/compiled.h"
 #include "expressions/conversions.h"
 #include "values/symbols.h"
@@ -80,6 +81,37 @@ inline void copy_bytes(unsigned char* to, const char* from, uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) to[i] = static_cast<unsigned char>(from[i]);
 }
 
+// The text piece [p] gives, the lookup of its STRING [record] done: a cut's
+// as its call leaves it in SYSTEM_STRING0, of at most [room] characters.
+inline const char* piece_text(const StringPiece& p, Variable* record, const int32_t* arguments, uint32_t room,
+                              uint32_t* length) {
+    *length = p.length;
+    const char* text = p.site ? whole_text(record, length) : p.text;
+    if (p.kind != STRING_CUT) return text;
+    // The text is held in a copy of at most a result's length while a later
+    // argument, passed by name, is fetched.
+    if (p.held && *length > STRING_RESULT_MAX) *length = STRING_RESULT_MAX;
+    uint32_t offset, take;
+    cut(p, arguments, *length, &offset, &take);
+    *length = take < room ? take : room;
+    return text + offset;
+}
+
+// The join of the [count] texts [texts] compared with [right] as unsigned
+// bytes, a shorter text before a longer one it begins: below, at or above 0.
+int compare_join(const char* const* texts, const uint32_t* lengths, int count, const char* right,
+                 uint32_t right_length) {
+    uint32_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        uint32_t n = lengths[i] < right_length - at ? lengths[i] : right_length - at;
+        int c = std::memcmp(texts[i], right + at, n);
+        if (c) return c;
+        if (n < lengths[i]) return 1;
+        at += n;
+    }
+    return at < right_length ? -1 : 0;
+}
+
 }  // namespace
 
 bool run_string_form(Interpreter* in, StringForm* form, ResultValue* value) {
@@ -113,25 +145,34 @@ bool run_string_form(Interpreter* in, StringForm* form, ResultValue* value) {
     view_whole(s0);
     unsigned char* out = s0->base;
     const uint32_t room = static_cast<uint32_t>(s0->dims[0]) - 1;
-    uint32_t used = 0;
-    for (int i = 0; i < form->piece_count; ++i) {
-        const StringPiece& p = form->pieces[i];
-        uint32_t length = p.length;
-        const char* text = p.site ? whole_text(records[i], &length) : p.text;
-        if (p.kind == STRING_CUT) {
-            // The text is held in a copy of at most a result's length while
-            // a later argument, passed by name, is fetched.
-            if (p.held && length > STRING_RESULT_MAX) length = STRING_RESULT_MAX;
-            uint32_t offset, take;
-            cut(p, arguments[i], length, &offset, &take);
-            text += offset;
-            length = take;
+    const int count = form->piece_count;
+    if (!form->compare) {
+        uint32_t used = 0;
+        for (int i = 0; i < count; ++i) {
+            uint32_t length;
+            const char* text = piece_text(form->pieces[i], records[i], arguments[i], room, &length);
+            if (length > room - used) length = room - used;
+            copy_bytes(out + used, text, length);
+            used += length;
         }
-        if (length > room - used) length = room - used;
-        copy_bytes(out + used, text, length);
-        used += length;
+        out[used] = 0;
+        *value = ResultValue{true, true, last};
+        return true;
     }
-    out[used] = 0;
-    *value = ResultValue{true, true, last};
+    const char* texts[LEVEL_OPERANDS];
+    uint32_t lengths[LEVEL_OPERANDS];
+    for (int i = 0; i < count; ++i) texts[i] = piece_text(form->pieces[i], records[i], arguments[i], room, &lengths[i]);
+    // A comparison leaves SYSTEM_STRING0 as the calls left it, one after
+    // another, and compares the join as the levels build it, uncut.
+    for (int i = 0; i < count; ++i) {
+        if (form->pieces[i].kind != STRING_CUT) continue;
+        copy_bytes(out, texts[i], lengths[i]);
+        out[lengths[i]] = 0;
+    }
+    int c = compare_join(texts, lengths, count - 1, texts[count - 1], lengths[count - 1]);
+    bool holds = form->compare == evaluation::OP_EQ ? c == 0 : form->compare == evaluation::OP_NE ? c != 0
+               : form->compare == evaluation::OP_LT ? c < 0 : form->compare == evaluation::OP_GT ? c > 0
+               : form->compare == evaluation::OP_LE ? c <= 0 : c >= 0;
+    *value = ResultValue{true, false, holds ? 1.0 : 0.0};
     return true;
 }

@@ -2,10 +2,12 @@
 // piece a string literal, a single STRING named without an index, or a cut
 // of one (MID, LEFT, RIGHT) at positions given by numbers, names and
 // arithmetic, built straight into SYSTEM_STRING0 without the statements,
-// argument texts and temporaries its levels go through. It runs only when
-// every site it reads still holds (core/caches.h) and nothing in it can
-// fail; it then has exactly the effect the levels would have. Otherwise it
-// declines with nothing done, and the levels run.
+// argument texts and temporaries its levels go through; or such a join
+// compared with one more piece, which gives 1 or 0. It runs only when every
+// site it reads still holds (core/caches.h) and nothing in it can fail; it
+// then has exactly the effect the levels would have. Otherwise it declines
+// with nothing done (but an array element its arithmetic reads, positioned
+// as the levels then position it again), and the levels run.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +53,9 @@ struct StringPiece {
 
 struct StringForm {
     uint8_t piece_count;
+    // A comparison operator (evaluation::OperatorCode) between the join of
+    // all pieces but the last and the last, or 0 for a join of them all.
+    uint8_t compare;
     uint8_t declines;      // declines in a row; at STRING_FORM_DECLINES it is not tried again
     // The pieces to check before anything is done: the cuts in the order
     // their argument levels run (which reads the array elements their
