@@ -142,11 +142,11 @@ bool run_string_form(Interpreter* in, StringForm* form, ResultValue* value) {
 
     // Nothing can fail from here on.
     form->declines = 0;
-    view_whole(s0);
     unsigned char* out = s0->base;
     const uint32_t room = static_cast<uint32_t>(s0->dims[0]) - 1;
     const int count = form->piece_count;
     if (!form->compare) {
+        view_whole(s0);
         uint32_t used = 0;
         for (int i = 0; i < count; ++i) {
             uint32_t length;
@@ -163,9 +163,11 @@ bool run_string_form(Interpreter* in, StringForm* form, ResultValue* value) {
     uint32_t lengths[LEVEL_OPERANDS];
     for (int i = 0; i < count; ++i) texts[i] = piece_text(form->pieces[i], records[i], arguments[i], room, &lengths[i]);
     // A comparison leaves SYSTEM_STRING0 as the calls left it, one after
-    // another, and compares the join as the levels build it, uncut.
+    // another (untouched without one), and compares the join as the levels
+    // build it, uncut.
     for (int i = 0; i < count; ++i) {
         if (form->pieces[i].kind != STRING_CUT) continue;
+        view_whole(s0);
         copy_bytes(out, texts[i], lengths[i]);
         out[lengths[i]] = 0;
     }

@@ -91,13 +91,13 @@ struct StringForms : ::testing::Test {
     }
 
     // The same starting point for every evaluation: SYSTEM_STRING0 full of a
-    // pattern, the strings viewed one character from their start, the array
-    // on its last element.
+    // pattern, the strings (SYSTEM_STRING0 too) viewed one character from
+    // their start, the array on its last element.
     void prepare() {
         Variable* s0 = in.system_string0;
         for (int32_t k = 0; k < s0->dims[0]; ++k) s0->base[k] = static_cast<unsigned char>('0' + k % 10);
         s0->base[70] = 0;
-        for (const char* name : {"s[2]", "e[1]", "is[1]", "sa[1]", "lng[3]", "arr[4]"})
+        for (const char* name : {"s[2]", "e[1]", "is[1]", "sa[1]", "lng[3]", "arr[4]", "SYSTEM_STRING0[3]"})
             ASSERT_NE(find(name), nullptr) << name;
         in.error_code = ERR_NONE;
     }

@@ -18,8 +18,9 @@
 // runs must end alike (fuzz_differential.h); a case that differs is written
 // to DIR/differ-<seed>-<case>.bin and the harness exits with 1.
 // --caches-on-only runs each case once. --cache-programs runs only the
-// programs of the cache generator (fuzz_caches.h) and, every third, of the
-// calls generator (fuzz_calls.h), as generated;
+// programs of the cache generator (fuzz_caches.h), every third of the
+// calls generator (fuzz_calls.h) and some of the strings generator
+// (fuzz_strings.h), as generated;
 // --cache-source prints their source text instead of running them.
 #include <dirent.h>
 #include <sanitizer/common_interface_defs.h>
@@ -40,6 +41,7 @@
 #include "fuzz_caches.h"
 #include "fuzz_calls.h"
 #include "fuzz_differential.h"
+#include "fuzz_strings.h"
 #include "fuzz_functions.h"
 #include "fuzz_mix.h"
 #include "fuzz_random.h"
@@ -478,9 +480,12 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
 // A program of the cache generator as it was generated.
 std::string generate_cache_program(uint64_t seed, uint64_t number) {
     std::string s;
-    // Every third one of the calls generator (fuzz_calls.h).
+    // Every third one of the calls generator (fuzz_calls.h), every fifth of
+    // the others of the strings generator (fuzz_strings.h).
     uint64_t of = case_seed(seed, number);
-    for (const std::string& line : of % 3 ? fuzz_cache_program(of) : fuzz_calls_program(of)) s += line + "\r\n";
+    for (const std::string& line : of % 3 ? (of % 5 ? fuzz_cache_program(of) : fuzz_string_program(of))
+                                          : fuzz_calls_program(of))
+        s += line + "\r\n";
     return s;
 }
 
@@ -578,7 +583,8 @@ int main(int argc, char** argv) {
     if (show_source) {
         for (uint64_t n = first; n < first + cases; ++n)
             std::printf("' case %llu\n%s", static_cast<unsigned long long>(n),
-                        (case_seed(seed, n) % 3 ? fuzz_cache_source(case_seed(seed, n))
+                        (case_seed(seed, n) % 3 ? (case_seed(seed, n) % 5 ? fuzz_cache_source(case_seed(seed, n))
+                                                                          : fuzz_string_source(case_seed(seed, n)))
                                                 : fuzz_calls_source(case_seed(seed, n))).c_str());
         return 0;
     }
