@@ -89,10 +89,11 @@ bool harmless_routine(Interpreter* in, Statement* st) {
 }
 
 // Every slot of the operation table runs through here, but assignments' and
-// IFs': counts statements and stops the run when the budget is spent. Every
-// loop of a program passes through a counted statement (a jump, a NEXT, a
-// call, ...), and assignments and IFs left as they are run as quick lines
-// too, as in the engine.
+// IFs' and the cuts MID$, LEFT$ and RIGHT$: counts statements and stops the
+// run when the budget is spent. Every loop of a program passes through a
+// counted statement (a jump, a NEXT, a call, ...), and assignments and IFs
+// left as they are run as quick lines too, and the cuts inside string
+// joins built whole, as in the engine.
 Statement* counting_operation(Interpreter* in, Statement* st) {
     if (exhausted || ++executed > STATEMENT_BUDGET) {
         exhausted = true;
@@ -112,7 +113,8 @@ struct FuzzInterpreter : Interpreter {
     FuzzInterpreter() {
         for (int i = 0; i < HANDLER_SLOTS; ++i) {
             originals[i] = handlers[i];
-            if (handlers[i] && i != CODE_ASSIGN && i != CODE_IF) handlers[i] = counting_operation;
+            if (handlers[i] && i != CODE_ASSIGN && i != CODE_IF && i != CODE_MID && i != CODE_LEFT && i != CODE_RIGHT)
+                handlers[i] = counting_operation;
         }
     }
     void* open_stream(const char* path, const char* mode) override { return fuzz_files_open(path, mode); }
