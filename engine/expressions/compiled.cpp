@@ -377,7 +377,7 @@ StringForm* make_string_form(const CompiledExpression* ce) {
     StringForm f{};
     f.piece_count = outer.operand_count;
     // A comparison may end the join: its value is then a number.
-    uint8_t last_operator = outer.operator_count ? outer.operators[outer.operator_count - 1] : OP_ADD;
+    uint8_t last_operator = outer.operator_count ? outer.operators[outer.operator_count - 1] : uint8_t{OP_ADD};
     if (last_operator >= OP_EQ && last_operator <= OP_GE) f.compare = last_operator;
     for (int k = 0; k < outer.operator_count - (f.compare ? 1 : 0); ++k)
         if (outer.operators[k] != OP_ADD) return nullptr;
@@ -406,8 +406,9 @@ StringForm* make_string_form(const CompiledExpression* ce) {
         if (co.kind != C_CALL || co.sites == NO_SITES || !co.pair_count) return nullptr;
         p.kind = STRING_CUT;
         p.code = token_code(reinterpret_cast<const unsigned char*>(ce->texts + co.text));
-        int wanted = p.code == CODE_MID ? (co.pair_count == 2 || co.pair_count == 3) : p.code == CODE_LEFT || p.code == CODE_RIGHT ? co.pair_count == 2 : 0;
-        if (!wanted) return nullptr;
+        bool counted = p.code == CODE_MID ? co.pair_count == 2 || co.pair_count == 3
+                                          : (p.code == CODE_LEFT || p.code == CODE_RIGHT) && co.pair_count == 2;
+        if (!counted) return nullptr;
         // Its pairs are the results of one level of its own, in order.
         const PairRef& first = ce->pairs[co.first_pair];
         if (first.level >= ce->level_count - 1 || call_of_level[first.level] >= 0) return nullptr;
@@ -495,11 +496,11 @@ StringForm* make_string_form(const CompiledExpression* ce) {
     // value as one more number.
     if (numbers + (f.compare ? 1 : 0) > NUMERIC_TEMPORARIES || strings + (f.compare ? 0 : 1) > STRING_TEMPORARIES)
         return nullptr;
-    StringForm* form =
-        static_cast<StringForm*>(std::malloc(sizeof(StringForm) + sizeof(ArithmeticForm) * static_cast<size_t>(form_count)));
+    const size_t form_bytes = sizeof(ArithmeticForm) * static_cast<size_t>(form_count);
+    StringForm* form = static_cast<StringForm*>(std::malloc(sizeof(StringForm) + form_bytes));
     if (!form) return nullptr;
     ArithmeticForm* kept = reinterpret_cast<ArithmeticForm*>(form + 1);
-    std::memcpy(kept, forms, sizeof(ArithmeticForm) * static_cast<size_t>(form_count));
+    std::memcpy(kept, forms, form_bytes);
     for (int k = 0; k < f.piece_count; ++k)
         for (FormNumber& n : f.pieces[k].numbers)
             if (n.kind == FORM_ARITHMETIC && n.form) n.form = kept + (n.form - forms);

@@ -117,7 +117,8 @@ int compare_join(const char* const* texts, const uint32_t* lengths, int count, c
 bool run_string_form(Interpreter* in, StringForm* form, ResultValue* value) {
     Variable* s0 = in->system_string0;
     if (!in->caches || form->declines == STRING_FORM_DECLINES || in->error_code || !s0 || !s0->base ||
-        !s0->indexed || s0->stride != 1 || s0->dims[0] < 2 || static_cast<uint32_t>(s0->dims[0]) - 1 > STRING_RESULT_MAX)
+        !s0->indexed || s0->stride != 1 || s0->dims[0] < 2 ||
+        static_cast<uint32_t>(s0->dims[0]) - 1 > STRING_RESULT_MAX)
         return false;
     Variable* records[LEVEL_OPERANDS];
     int32_t arguments[LEVEL_OPERANDS][2];

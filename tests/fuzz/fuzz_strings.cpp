@@ -106,8 +106,12 @@ std::string fuzz_string_source(uint64_t seed) {
             break;
         case 1: {
             static const char* const DECLARATIONS[][2] = {
-                {" : STRING", "\"again\""}, {"[3] : ISTRING", "\"shortened\""}, {" : INT", "5"},
-                {" : DOUBLE", "1.5"},        {"[2] : STRING", "\"row\""},        {"[100000] : ISTRING", "STRING$(99999, \"q\")"},
+                {" : STRING", "\"again\""},
+                {"[3] : ISTRING", "\"shortened\""},
+                {" : INT", "5"},
+                {" : DOUBLE", "1.5"},
+                {"[2] : STRING", "\"row\""},
+                {"[100000] : ISTRING", "STRING$(99999, \"q\")"},
             };
             static const char* const NAMES[] = {"t", "u", "x", "n", "d", "lg"};
             const auto& d = pick(r, DECLARATIONS);
