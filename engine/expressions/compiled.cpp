@@ -382,7 +382,14 @@ StringForm* make_string_form(const CompiledExpression* ce) {
     for (int k = 0; k < outer.operator_count - (f.compare ? 1 : 0); ++k)
         if (outer.operators[k] != OP_ADD) return nullptr;
     if (outer.operand_count == 1 && outer.operands[0].kind != C_CALL) return nullptr;
-    ArithmeticForm forms[2 * LEVEL_OPERANDS];
+    // The arithmetic of the arguments, two at most per piece, on the heap:
+    // the first run of a line may come deep inside calls.
+    struct Scratch {
+        ArithmeticForm* forms;
+        ~Scratch() { std::free(forms); }
+    } scratch_forms{static_cast<ArithmeticForm*>(std::malloc(sizeof(ArithmeticForm) * 2 * outer.operand_count))};
+    ArithmeticForm* forms = scratch_forms.forms;
+    if (!forms) return nullptr;
     int form_count = 0;
     int numbers = 0, strings = 0;
     int8_t call_of_level[COMPILED_LEVELS];
