@@ -339,6 +339,17 @@ struct LookupTable {
 //   SYSTEM_DOUBLE0, is the one the operations would have had, and it is
 //   made only once everything else succeeded. Anything else runs the
 //   calls' statements as before.
+// - String forms (expressions/string_form.h): a compiled expression that
+//   joins literals, STRING names and their cuts by MID, LEFT and RIGHT (or
+//   compares such a join with one more piece) keeps, once, what each piece
+//   is: which depends on its text alone. It keeps no record of its own: it
+//   reads the sites of the compiled form (the last level's names, the
+//   calls' argument sites, the arithmetic's operands), under their
+//   generation rule, and runs only while every one of them holds, the
+//   caches are on and each cut's code runs the engine's own operation;
+//   otherwise the levels run and refill those same sites. Its one changing
+//   field counts its declines in a row, so that a text whose sites never
+//   hold stops being tried. It lives and is freed with its compiled form.
 
 // - ChainIndex (values/symbols.cpp): the names of the current scope's chain
 //   (the one a new variable joins) in a hash table, and its last record, so

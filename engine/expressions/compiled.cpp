@@ -18,10 +18,12 @@
 #include "core/characters.h"
 #include "core/interpreter.h"
 #include "core/scan.h"
+#include "core/statement_codes.h"
 #include "expressions/calls.h"
 #include "expressions/conversions.h"
 #include "expressions/evaluation.h"
 #include "expressions/evaluator.h"
+#include "expressions/string_form.h"
 #include "expressions/temporaries.h"
 #include "values/symbols.h"
 
@@ -99,6 +101,7 @@ struct CompiledExpression {
     ArgSlot* sites;
     bool single_call;          // one function call of lone numbers, strings and names (is_single_call)
     bool call_led;             // the last level is a call joined to literals (is_call_led)
+    StringForm* string_form;   // its string form (make_string_form), or null; freed with it
 };
 
 namespace {
@@ -463,6 +466,157 @@ bool is_call_led(const CompiledLevel& lv) {
     return true;
 }
 
+// The string form (expressions/string_form.h) of [ce]: its last level
+// literals, names and cuts joined by +, each inner level the arguments of
+// one cut; null when it has none. Only texts whose levels cannot fail for
+// their shape alone (an argument count, a string where a number belongs,
+// too many temporaries) are taken; a name cut as the argument buffers cut
+// it is not.
+StringForm* make_string_form(const CompiledExpression* ce) {
+    const CompiledLevel& outer = ce->levels[ce->level_count - 1];
+    if (ce->arithmetic || !outer.operand_count || outer.operator_count != outer.operand_count - 1) return nullptr;
+    StringForm f{};
+    f.piece_count = outer.operand_count;
+    // A comparison may end the join: its value is then a number.
+    uint8_t last_operator = outer.operator_count ? outer.operators[outer.operator_count - 1] : uint8_t{OP_ADD};
+    if (last_operator >= OP_EQ && last_operator <= OP_GE) f.compare = last_operator;
+    for (int k = 0; k < outer.operator_count - (f.compare ? 1 : 0); ++k)
+        if (outer.operators[k] != OP_ADD) return nullptr;
+    if (outer.operand_count == 1 && outer.operands[0].kind != C_CALL) return nullptr;
+    // The arithmetic of the arguments, two at most per piece, on the heap:
+    // the first run of a line may come deep inside calls.
+    struct Scratch {
+        ArithmeticForm* forms;
+        ~Scratch() { std::free(forms); }
+    } scratch_forms{static_cast<ArithmeticForm*>(std::malloc(sizeof(ArithmeticForm) * 2 * outer.operand_count))};
+    ArithmeticForm* forms = scratch_forms.forms;
+    if (!forms) return nullptr;
+    int form_count = 0;
+    int numbers = 0, strings = 0;
+    int8_t call_of_level[COMPILED_LEVELS];
+    std::memset(call_of_level, -1, sizeof call_of_level);
+    for (int k = 0; k < outer.operand_count; ++k) {
+        const CompiledOperand& co = outer.operands[k];
+        StringPiece& p = f.pieces[k];
+        if (co.kind == C_STRING) {
+            p.kind = STRING_TEXT;
+            p.text = ce->texts + co.text;
+            p.length = co.length;
+            continue;
+        }
+        if (co.kind == C_NAME) {
+            // A STRING named without an index: its lookup puts it on its whole text.
+            if (std::memchr(ce->texts + co.text, '[', co.length)) return nullptr;
+            p.kind = STRING_VARIABLE;
+            p.site = const_cast<ArgSlot*>(&co.site);
+            continue;
+        }
+        if (co.kind != C_CALL || co.sites == NO_SITES || !co.pair_count) return nullptr;
+        p.kind = STRING_CUT;
+        p.code = token_code(reinterpret_cast<const unsigned char*>(ce->texts + co.text));
+        bool counted = p.code == CODE_MID ? co.pair_count == 2 || co.pair_count == 3
+                                          : (p.code == CODE_LEFT || p.code == CODE_RIGHT) && co.pair_count == 2;
+        if (!counted) return nullptr;
+        // Its pairs are the results of one level of its own, in order.
+        const PairRef& first = ce->pairs[co.first_pair];
+        if (first.level >= ce->level_count - 1 || call_of_level[first.level] >= 0) return nullptr;
+        const CompiledLevel& args = ce->levels[first.level];
+        if (level_results(args) != co.pair_count) return nullptr;
+        for (int j = 0; j < co.pair_count; ++j) {
+            const PairRef& ref = ce->pairs[co.first_pair + j];
+            if (ref.level != first.level || ref.slot != j) return nullptr;
+        }
+        call_of_level[first.level] = static_cast<int8_t>(k);
+        p.number_count = static_cast<uint8_t>(co.pair_count - 1);
+        ArgSlot* sites = ce->sites + co.sites;
+        // Argument j: the operands [from, to) between its commas.
+        int from = 0;
+        for (int j = 0; j < co.pair_count; ++j) {
+            int to = from + 1;
+            while (to - 1 < args.operator_count && args.operators[to - 1] != OP_COMMA) ++to;
+            const CompiledOperand& a = args.operands[from];
+            for (int m = from; m < to; ++m)
+                if (args.operands[m].kind != C_NUMBER && args.operands[m].kind != C_NAME &&
+                    !(to - from == 1 && args.operands[m].kind == C_STRING))
+                    return nullptr;
+            bool plain_name = a.kind == C_NAME && !a.negated && a.length <= ARG_TEXT_MAX &&
+                              !std::memchr(ce->texts + a.text, '[', a.length);
+            if (j == 0) {
+                // The text cut: a literal, or a STRING passed by name.
+                if (to - from != 1 || a.kind == C_NUMBER || (a.kind == C_NAME && !plain_name)) return nullptr;
+                if (a.kind == C_STRING) {
+                    p.text = ce->texts + a.text;
+                    // What the argument buffer holds of it.
+                    p.length = a.length < ARG_TEXT_MAX - 2u ? a.length : ARG_TEXT_MAX - 2u;
+                } else {
+                    p.site = sites;
+                }
+                ++strings;
+            } else {
+                FormNumber& n = p.numbers[j - 1];
+                n.least = p.code == CODE_MID && j == 1 ? 1 : 0;
+                if (to - from == 1 && a.kind == C_STRING) return nullptr;
+                if (to - from == 1 && a.kind == C_NAME) {
+                    if (!plain_name) return nullptr;
+                    n.kind = FORM_NAME;
+                    n.site = sites + j;
+                    p.held = true;
+                    ++strings;
+                } else if (to - from == 1) {
+                    n.kind = FORM_CONSTANT;
+                    n.number = a.negated ? -a.number : a.number;
+                    ++numbers;
+                } else {
+                    // The arithmetic of this argument alone, its names the
+                    // level's own sites.
+                    CompiledLevel part{};
+                    part.operand_count = static_cast<uint8_t>(to - from);
+                    part.operator_count = static_cast<uint8_t>(to - from - 1);
+                    std::memcpy(part.operands, args.operands + from, sizeof(CompiledOperand) * (to - from));
+                    std::memcpy(part.operators, args.operators + from, static_cast<size_t>(to - from - 1));
+                    CompiledExpression scratch{};
+                    scratch.texts = ce->texts;
+                    order_arithmetic(part, &scratch);
+                    forms[form_count] = scratch.form;
+                    for (int m = 0; m < to - from; ++m)
+                        if (part.operands[m].kind == C_NAME) forms[form_count].sites[m] = &args.operands[from + m].site;
+                    n.kind = FORM_ARITHMETIC;
+                    n.form = &forms[form_count++];
+                    ++numbers;
+                }
+            }
+            from = to;
+        }
+    }
+    // Every inner level is the arguments of a cut; they run in the order of
+    // the levels, and the last number they commit is the expression's.
+    int last_piece = -1, last_number = 0;
+    for (uint32_t l = 0; l + 1 < ce->level_count; ++l) {
+        int k = call_of_level[l];
+        if (k < 0) return nullptr;
+        f.checks[f.check_count++] = static_cast<uint8_t>(k);
+        for (int j = 0; j < f.pieces[k].number_count; ++j)
+            if (f.pieces[k].numbers[j].kind != FORM_NAME) last_piece = k, last_number = j;
+    }
+    for (int k = 0; k < f.piece_count; ++k)
+        if (f.pieces[k].kind == STRING_VARIABLE) f.checks[f.check_count++] = static_cast<uint8_t>(k);
+    // A join's text counts as one more string temporary, a comparison's
+    // value as one more number.
+    if (numbers + (f.compare ? 1 : 0) > NUMERIC_TEMPORARIES || strings + (f.compare ? 0 : 1) > STRING_TEMPORARIES)
+        return nullptr;
+    const size_t form_bytes = sizeof(ArithmeticForm) * static_cast<size_t>(form_count);
+    StringForm* form = static_cast<StringForm*>(std::malloc(sizeof(StringForm) + form_bytes));
+    if (!form) return nullptr;
+    ArithmeticForm* kept = reinterpret_cast<ArithmeticForm*>(form + 1);
+    std::memcpy(kept, forms, form_bytes);
+    for (int k = 0; k < f.piece_count; ++k)
+        for (FormNumber& n : f.pieces[k].numbers)
+            if (n.kind == FORM_ARITHMETIC && n.form) n.form = kept + (n.form - forms);
+    *form = f;
+    if (last_piece >= 0) form->last = &form->pieces[last_piece].numbers[last_number];
+    return form;
+}
+
 CompiledExpression* compile(Compiler& c, const char* text) {
     size_t length = std::strlen(text);
     if (length >= sizeof c.work) return nullptr;
@@ -515,6 +669,7 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     ce->form.calls = false;
     if (ce->arithmetic) order_arithmetic(ce->levels[0], ce);
     else order_calls(ce);
+    ce->string_form = make_string_form(ce);
     return ce;
 }
 
@@ -876,7 +1031,9 @@ CompiledExpression* compile_expression(const char* text) {
 }
 
 void free_compiled(CompiledExpression* ce) {
-    if (ce != &declined) std::free(ce);
+    if (ce == &declined) return;
+    std::free(ce->string_form);
+    std::free(ce);
 }
 
 ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, bool* stopped) {
@@ -884,6 +1041,8 @@ ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, boo
     if (ce->arithmetic) return run_arithmetic(in, ce, stopped);
     double value = 0;
     if (ce->form.calls && pure_arithmetic_value(in, &ce->form, &value)) return ResultValue{true, false, value};
+    ResultValue joined;
+    if (ce->string_form && run_string_form(in, ce->string_form, &joined)) return joined;
     if (ce->single_call) return run_single_call(in, ce, stopped);
     Evaluation ev(in);
     double number = run(ev, ce, stopped);
@@ -916,7 +1075,7 @@ ResultValue evaluate_argument(Interpreter* in, Statement* st, int index, const c
 void release_compiled_expressions(Interpreter* in) {
     while (CompiledExpression* ce = in->compiled_expressions) {
         in->compiled_expressions = ce->next;
-        std::free(ce);
+        free_compiled(ce);
     }
 }
 
@@ -983,3 +1142,5 @@ bool pure_call_value(const Interpreter* in, const ArithmeticForm* f, double* val
     *value = out[f->step_count - 1];
     return true;
 }
+
+StringForm* string_form_of(CompiledExpression* ce) { return ce ? ce->string_form : nullptr; }

@@ -85,6 +85,9 @@ struct ArithmeticForm {
 // The arithmetic form of [ce] (null allowed), or null when it has none.
 const ArithmeticForm* arithmetic_form(const CompiledExpression* ce);
 
+// The string form of [ce] (expressions/string_form.h), or null when it has none.
+struct StringForm* string_form_of(CompiledExpression* ce);
+
 // apply_operator, with the operators of most lines here without a call.
 // Tests in a row rather than a switch: the lines of a loop take turns with
 // their operators, and a jump through a table to another place each time is

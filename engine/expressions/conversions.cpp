@@ -100,7 +100,7 @@ double text_to_double(const char* text) {
     return std::strtod(text, nullptr);
 }
 
-const unsigned char* storage_end(const Variable* v) {
+const unsigned char* storage_end_of_any(const Variable* v) {
     if (!v->data) return nullptr;
     uint32_t size = v->type < TYPE_COUNT ? element_size_table[v->type] : 0;
     if (!v->indexed || !v->base) return v->data + size;
@@ -111,18 +111,10 @@ const unsigned char* storage_end(const Variable* v) {
     return v->base + bytes;
 }
 
-uint32_t string_length(const Variable* v) {
+uint32_t string_length_of_any(const Variable* v) {
     if (!v->data || v->view <= 0) return 0;
     uint64_t limit = static_cast<uint32_t>(v->view);
-    static_assert(MAX_DIMENSIONS == 3, "one string: only its first dimension");
-    if (v->indexed && v->base && v->type == TYPE_STRING && v->stride == 1 && v->dims[1] <= 0 && v->dims[2] <= 0) {
-        // One string, the common case: its storage is its first dimension
-        // (storage_end, without the walk over the dimensions).
-        const unsigned char* end = v->base + (v->dims[0] > 0 ? static_cast<uint32_t>(v->dims[0]) : 1u);
-        if (end <= v->data) return 0;
-        uint64_t room = static_cast<uint64_t>(end - v->data);
-        if (room < limit) limit = room;
-    } else if (v->indexed && v->base) {
+    if (v->indexed && v->base) {
         const unsigned char* end = storage_end(v);
         if (end <= v->data) return 0;
         uint64_t room = static_cast<uint64_t>(end - v->data);

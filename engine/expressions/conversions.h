@@ -75,14 +75,37 @@ inline void store_int_or_double(unsigned char* p, uint8_t type, double value) {
     else store_value<int32_t>(p, truncate_to_int32(value));
 }
 
+// A single STRING (of characters, one dimension): its storage is its first
+// dimension, from base.
+static_assert(MAX_DIMENSIONS == 3, "one string: only its first dimension");
+inline bool is_single_string(const Variable* v) {
+    return v->type == TYPE_STRING && v->stride == 1 && v->indexed && v->base && v->dims[1] <= 0 && v->dims[2] <= 0;
+}
+
+// storage_end and string_length of any other record.
+const unsigned char* storage_end_of_any(const Variable* v);
+uint32_t string_length_of_any(const Variable* v);
+
 // One past the last byte of [v]'s storage: base plus the element size (a
 // STRING's stride) times every non-zero dimension for an indexed variable,
 // data plus the element size otherwise; null without storage.
-const unsigned char* storage_end(const Variable* v);
+inline const unsigned char* storage_end(const Variable* v) {
+    if (v->data && is_single_string(v)) return v->base + (v->dims[0] > 0 ? static_cast<uint32_t>(v->dims[0]) : 1u);
+    return storage_end_of_any(v);
+}
 
 // The length of the text at a STRING variable's current element, bounded by
 // its current view (view) and by the end of its storage.
-uint32_t string_length(const Variable* v);
+inline uint32_t string_length(const Variable* v) {
+    if (!v->data || v->view <= 0) return 0;
+    if (!is_single_string(v)) return string_length_of_any(v);
+    const unsigned char* end = v->base + (v->dims[0] > 0 ? static_cast<uint32_t>(v->dims[0]) : 1u);
+    if (end <= v->data) return 0;
+    size_t limit = static_cast<size_t>(end - v->data);
+    if (static_cast<uint32_t>(v->view) < limit) limit = static_cast<uint32_t>(v->view);
+    const void* nul = std::memchr(v->data, 0, limit);
+    return static_cast<uint32_t>(nul ? static_cast<const unsigned char*>(nul) - v->data : limit);
+}
 
 // Stores [length] bytes of [source] into a STRING element of [capacity]
 // bytes: at most capacity - 1 characters and a terminator; a capacity of 1

@@ -19,8 +19,8 @@
 // to DIR/differ-<seed>-<case>.bin and the harness exits with 1.
 // --caches-on-only runs each case once. --cache-programs runs only the
 // programs of the cache generator (fuzz_caches.h) and, every third, of the
-// calls generator (fuzz_calls.h), and of the math generator (fuzz_math.h),
-// as generated;
+// calls generator (fuzz_calls.h), and some of the math generator
+// (fuzz_math.h) and of the strings generator (fuzz_strings.h), as generated;
 // --cache-source prints their source text instead of running them.
 #include <dirent.h>
 #include <sanitizer/common_interface_defs.h>
@@ -42,6 +42,7 @@
 #include "fuzz_calls.h"
 #include "fuzz_math.h"
 #include "fuzz_differential.h"
+#include "fuzz_strings.h"
 #include "fuzz_functions.h"
 #include "fuzz_mix.h"
 #include "fuzz_random.h"
@@ -89,10 +90,11 @@ bool harmless_routine(Interpreter* in, Statement* st) {
 }
 
 // Every slot of the operation table runs through here, but assignments' and
-// IFs': counts statements and stops the run when the budget is spent. Every
-// loop of a program passes through a counted statement (a jump, a NEXT, a
-// call, ...), and assignments and IFs left as they are run as quick lines
-// too, as in the engine.
+// IFs' and the cuts MID$, LEFT$ and RIGHT$: counts statements and stops the
+// run when the budget is spent. Every loop of a program passes through a
+// counted statement (a jump, a NEXT, a call, ...), and assignments and IFs
+// left as they are run as quick lines too, and the cuts inside string
+// joins built whole, as in the engine.
 Statement* counting_operation(Interpreter* in, Statement* st) {
     if (exhausted || ++executed > STATEMENT_BUDGET) {
         exhausted = true;
@@ -112,7 +114,8 @@ struct FuzzInterpreter : Interpreter {
     FuzzInterpreter() {
         for (int i = 0; i < HANDLER_SLOTS; ++i) {
             originals[i] = handlers[i];
-            if (handlers[i] && i != CODE_ASSIGN && i != CODE_IF) handlers[i] = counting_operation;
+            if (handlers[i] && i != CODE_ASSIGN && i != CODE_IF && i != CODE_MID && i != CODE_LEFT && i != CODE_RIGHT)
+                handlers[i] = counting_operation;
         }
     }
     void* open_stream(const char* path, const char* mode) override { return fuzz_files_open(path, mode); }
@@ -480,11 +483,13 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
 // A program of the cache generator as it was generated.
 std::string generate_cache_program(uint64_t seed, uint64_t number) {
     std::string s;
-    // Every third one of the calls generator (fuzz_calls.h), every fifth
-    // of the others one of math calls (fuzz_math.h).
+    // Every third one of the calls generator (fuzz_calls.h); of the others
+    // every fifth of math calls (fuzz_math.h) and every fifth after it of
+    // the strings generator (fuzz_strings.h).
     uint64_t of = case_seed(seed, number);
-    std::vector<std::string> lines = of % 3 == 0 ? fuzz_calls_program(of)
+    std::vector<std::string> lines = of % 3 == 0   ? fuzz_calls_program(of)
                                      : of % 5 == 1 ? fuzz_math_program(of)
+                                     : of % 5 == 0 ? fuzz_string_program(of)
                                                    : fuzz_cache_program(of);
     for (const std::string& line : lines) s += line + "\r\n";
     return s;
@@ -586,6 +591,7 @@ int main(int argc, char** argv) {
             std::printf("' case %llu\n%s", static_cast<unsigned long long>(n),
                         (case_seed(seed, n) % 3 == 0   ? fuzz_calls_source(case_seed(seed, n))
                          : case_seed(seed, n) % 5 == 1 ? fuzz_math_source(case_seed(seed, n))
+                         : case_seed(seed, n) % 5 == 0 ? fuzz_string_source(case_seed(seed, n))
                                                        : fuzz_cache_source(case_seed(seed, n))).c_str());
         return 0;
     }
