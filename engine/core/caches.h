@@ -206,6 +206,7 @@ struct KeptLine {
     uint8_t quick;             // QuickKind (core/quick_lines.h)
     uint8_t quick_declines;    // quick runs declined in a row
     uint8_t hold_misses;       // quick runs that could not hold their records
+    uint8_t target_indexed;    // quick assignment: its target's text has an index
     const struct ArithmeticForm* quick_form;  // the arithmetic a quick line reads, or null
     uint16_t code;
     uint16_t arg_count;

@@ -39,6 +39,7 @@ uint8_t shape_of(const Interpreter* in, KeptLine* k) {
         case CODE_ASSIGN:
             if (k->arg_count != 2 || k->kinds[1] != ARG_EXPRESSION) return QUICK_NONE;
             if (!k->slots[1].compiled) return QUICK_UNKNOWN;
+            k->target_indexed = std::strchr(k->args[0], '[') != nullptr;
             k->quick_form = arithmetic_in(k->slots[1]);
             return k->quick_form ? QUICK_ASSIGN : QUICK_ASSIGN_VALUE;
         case CODE_IF:
@@ -164,14 +165,13 @@ QuickRun quick_assign_string(Interpreter* in, KeptLine* k, Variable* target);
 // an expression into an INT or a DOUBLE: the target's storage taken before
 // the value is evaluated (evaluating may reposition it), its type read after.
 QuickRun quick_assign_value(Interpreter* in, KeptLine* k) {
+    // A STRING's site: its lookup would put it on its whole storage. No
+    // number target is a STRING.
+    Variable* v = in->caches ? site_stamped(in, &k->slots[0]) : nullptr;
+    if (v && v->type == TYPE_STRING)
+        return !v->read_only && !k->target_indexed ? quick_assign_string(in, k, v) : QuickRun::DECLINED;
     Variable* target = number_target(in, k);
-    if (!target) {
-        // A STRING's site: its lookup would put it on its whole storage.
-        Variable* v = in->caches ? site_stamped(in, &k->slots[0]) : nullptr;
-        if (v && v->type == TYPE_STRING && !v->read_only && !std::strchr(k->args[0], '['))
-            return quick_assign_string(in, k, v);
-        return QuickRun::DECLINED;
-    }
+    if (!target) return QuickRun::DECLINED;
     if (target->read_only) return QuickRun::DECLINED;
     if (target->type != TYPE_INT && target->type != TYPE_DOUBLE) return QuickRun::DECLINED;
     unsigned char* address = target->data;
