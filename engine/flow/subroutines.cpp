@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/caches.h"
 #include "core/interpreter.h"
 #include "core/statement_codes.h"
 #include "expressions/arguments.h"
+#include "expressions/compiled.h"
+#include "flow/blocks.h"
 #include "flow/control_stack.h"
 #include "values/acceptance.h"
 #include "values/liveness.h"
@@ -562,25 +565,109 @@ bool bind_arguments(Interpreter* in, Statement* st, Variable* label, ParameterFr
 
 // How a subroutine body ended.
 struct BodyEnd {
-    bool stop;        // the run ends
-    bool released;    // memory ran out and the run state is gone, the call's scope with it
-    Statement* last;  // the statement that completed last (its result type is the call's)
+    bool stop;            // the run ends
+    bool released;        // memory ran out and the run state is gone, the call's scope with it
+    int32_t result_type;  // the result type of the statement that completed last: the call's
 };
+
+// Leaves the current call as op_return does when the call frame is on top
+// of the control stack: the frame popped, the calling line current. False,
+// nothing done, when block frames or no frame are above it.
+inline bool pop_call_frame(Interpreter* in) {
+    uint32_t top = in->control_top;
+    if (top < 2 || in->control_stack[top - 1] != FRAME_CALL) return false;
+    in->current_line = static_cast<uint32_t>(in->control_stack[top - 2]);
+    in->control_top = top - 2;
+    return true;
+}
+
+// The value of a RETURN line [k] when reading it has no effect (nothing, a
+// name whose site holds an INT or a DOUBLE, or an arithmetic form whose
+// sites all hold): [type] gets its type (NO_RESULT for none), [value] the
+// number. False: the line runs through its operation.
+inline bool plain_return_value(const Interpreter* in, const KeptLine* k, int32_t* type, double* value) {
+    if (k->arg_count == 0) {
+        *type = NO_RESULT;
+        return true;
+    }
+    if (k->kinds[0] == ARG_NAME) {
+        const Variable* v = site_record(in, &k->slots[0]);
+        if (!v) return false;
+        if (v->type == TYPE_INT) *value = load_value<int32_t>(v->data);
+        else if (v->type == TYPE_DOUBLE) *value = load_value<double>(v->data);
+        else return false;
+        *type = v->type;
+        return true;
+    }
+    if (k->kinds[0] != ARG_EXPRESSION) return false;
+    const ArithmeticForm* f = arithmetic_form(static_cast<const CompiledExpression*>(k->slots[0].compiled));
+    if (!f || !pure_arithmetic_value(in, f, value)) return false;
+    *type = TYPE_DOUBLE;  // what an expression's number is fetched as
+    return true;
+}
+
+// Runs the kept RETURN line [k] as op_return does, when its value is plain
+// and its call frame is on top; false, nothing done, otherwise.
+inline bool quick_return(Interpreter* in, const KeptLine* k, int32_t* result_type) {
+    if (k->state != KEPT_READY || k->bare_call || k->code != CODE_RETURN) return false;
+    if (in->handlers[CODE_RETURN] != operation_table[CODE_RETURN]) return false;
+    int32_t type = NO_RESULT;
+    double value = 0;
+    if (!plain_return_value(in, k, &type, &value) || !pop_call_frame(in)) return false;
+    if (type == TYPE_INT) {
+        int32_t n = static_cast<int32_t>(value);
+        std::memcpy(in->system_int0->data, &n, sizeof n);
+    } else if (type == TYPE_DOUBLE) {
+        std::memcpy(in->system_double0->data, &value, sizeof value);
+    }
+    *result_type = type;
+    return true;
+}
+
+// Runs the body line [k] itself when it is a RETURN or a single-line IF
+// whose one part is a RETURN, with a condition and a value that have no
+// effect (see plain_return_value): the line's effects are exactly its
+// operations'. [returned] tells whether a RETURN ran. False, nothing done:
+// the line runs through its operation.
+bool quick_body_line(Interpreter* in, const KeptLine* k, bool* returned, int32_t* result_type) {
+    if (k->code == CODE_RETURN) return *returned = quick_return(in, k, result_type);
+    if (k->code != CODE_IF || k->state != KEPT_READY || k->bare_call) return false;
+    const KeptIf* parts = k->if_parts;
+    if (!parts || !parts->is_single || parts->else_text || in->handlers[CODE_IF] != operation_table[CODE_IF])
+        return false;
+    const KeptLine& then_line = parts->then_line;
+    if (then_line.code != CODE_RETURN || then_line.state != KEPT_READY) return false;
+    const ArithmeticForm* f = arithmetic_form(static_cast<const CompiledExpression*>(parts->condition_slot.compiled));
+    double condition;
+    if (!f || !pure_arithmetic_value(in, f, &condition)) return false;
+    if (!is_true(condition)) {
+        // A false IF without an ELSE part completes as itself.
+        *returned = false;
+        *result_type = NO_RESULT;
+        return true;
+    }
+    return *returned = quick_return(in, &then_line, result_type);
+}
 
 // Runs the body of [label] from the line after it, decoding into [body],
 // until a RETURN, an error, a stop or the end of the program.
 BodyEnd run_body(Interpreter* in, Variable* label, Statement* body) {
-    BodyEnd end{false, false, body};
+    BodyEnd end{false, false, NO_RESULT};
     bool returned = false;
     in->current_line = static_cast<uint32_t>(label->line) + 1;
     while (in->current_line < in->line_count) {
         if (in->lines[in->current_line][0] != '\0') {
-            Statement* ran = nullptr;
-            LineEnd line_end = run_program_line(in, body, in->current_line, &ran);
-            if (line_end == LineEnd::STOPPED) end.stop = true;
-            if (line_end != LineEnd::UNDECODED) {
-                end.last = ran ? ran : body;
-                returned = end.last->code == CODE_RETURN;
+            if (in->kept_lines && quick_body_line(in, &in->kept_lines[in->current_line], &returned, &end.result_type)) {
+                in->error_code = ERR_NONE;
+            } else {
+                Statement* ran = nullptr;
+                LineEnd line_end = run_program_line(in, body, in->current_line, &ran);
+                if (line_end == LineEnd::STOPPED) end.stop = true;
+                if (line_end != LineEnd::UNDECODED) {
+                    const Statement* last = ran ? ran : body;
+                    end.result_type = last->result_type;
+                    returned = last->code == CODE_RETURN;
+                }
             }
         }
         ++in->current_line;
@@ -647,7 +734,7 @@ Statement* op_call(Interpreter* in, Statement* st) {
     BodyEnd end = run_body(in, label, body);
     --in->call_bodies.depth;
     if (end.released) return nullptr;
-    st->result_type = end.last->result_type;
+    st->result_type = end.result_type;
     end_call_scope(in, frame, stamp);
     close_parameter_frame(in);
     --in->current_line;
