@@ -68,11 +68,20 @@ struct PairRef {
     uint16_t slot;
 };
 
+// How a level of no list with operators gives its number (numeric_kind).
+enum NumericKind : uint8_t {
+    NUMERIC_NONE,   // some operand can be a string: evaluate_level decides
+    NUMERIC_PURE,   // numbers and names only: [form] reads it as a quick line does
+    NUMERIC_TAKEN,  // operands that are numbers or names once taken (calls, temporaries, ...)
+};
+
 struct CompiledLevel {
     CompiledOperand operands[LEVEL_OPERANDS];
     uint8_t operators[LEVEL_OPERATORS];
     uint8_t operand_count;
     uint8_t operator_count;
+    uint8_t numeric;      // NumericKind
+    ArithmeticForm form;  // not NUMERIC_NONE: the operators in the order climbing applies them
 };
 
 }  // namespace
@@ -290,13 +299,26 @@ bool is_arithmetic(const CompiledLevel& lv) {
     return true;
 }
 
-// Writes the arithmetic form of [lv], the level of [ce], into [ce]: its
-// operands, and its operators as steps in the order climbing the level
+// What a level gives its number from, once its operands are taken.
+uint8_t numeric_kind(const CompiledLevel& lv) {
+    if (!lv.operator_count) return NUMERIC_NONE;
+    for (int k = 0; k < lv.operator_count; ++k)
+        if (lv.operators[k] == OP_COMMA) return NUMERIC_NONE;
+    uint8_t kind = NUMERIC_PURE;
+    for (int k = 0; k < lv.operand_count; ++k) {
+        uint8_t c = lv.operands[k].kind;
+        if (c == C_STRING) return NUMERIC_NONE;
+        if (c != C_NUMBER && c != C_NAME) kind = NUMERIC_TAKEN;
+    }
+    return kind;
+}
+
+// Writes the arithmetic form of [lv], whose texts are at [texts], into [f]:
+// its operands, and its operators as steps in the order climbing the level
 // applies them: each operator after its two operands, an operator of a
 // lower or the same precedence after those before it, so that all bind to
 // the left.
-void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
-    ArithmeticForm& f = ce->form;
+void order_arithmetic(const CompiledLevel& lv, ArithmeticForm& f, const char* texts) {
     f.operand_count = lv.operand_count;
     f.step_count = 0;
     uint8_t values[LEVEL_OPERANDS];  // the values an operator still waits for
@@ -323,7 +345,7 @@ void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
         f.negated[k] = op.negated;
         if (op.negated) f.negations = true;
         f.sites[k] = op.kind == C_NAME ? &op.site : nullptr;
-        f.names[k] = op.kind == C_NAME ? ce->texts + op.text : nullptr;
+        f.names[k] = op.kind == C_NAME ? texts + op.text : nullptr;
         f.numbers[k] = op.number;
     }
 }
@@ -411,7 +433,12 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     std::memcpy(ce->pairs, c.pairs, sizeof(PairRef) * c.pair_count);
     std::memcpy(ce->texts, c.texts, c.text_used);
     // After the levels are in place: the form points at their sites.
-    if (ce->arithmetic) order_arithmetic(ce->levels[0], ce);
+    if (ce->arithmetic) order_arithmetic(ce->levels[0], ce->form, ce->texts);
+    for (int l = 0; l < count; ++l) {
+        CompiledLevel& lv = ce->levels[l];
+        lv.numeric = numeric_kind(lv);
+        if (lv.numeric != NUMERIC_NONE) order_arithmetic(lv, lv.form, ce->texts);
+    }
     return ce;
 }
 
@@ -636,6 +663,38 @@ double run_call_led(Evaluation& ev, const CompiledExpression* ce, const LevelRes
     return ev.failed ? 0 : ev.last_number;
 }
 
+// The operands of the level just taken, [cl], when they are all numbers
+// and names of INT or DOUBLE records whose sites hold (resolving them has no
+// effect then), give its value as evaluate_level would: committed, true.
+// False with nothing done when anything is otherwise or an operator fails:
+// evaluate_level then does what it does.
+bool numeric_level(Evaluation& ev, const CompiledLevel& cl) {
+    Level& lv = ev.level;
+    double v[ARITHMETIC_VALUES];
+    for (int k = 0; k < lv.operand_count; ++k) {
+        const Operand& op = lv.operands[k];
+        double x;
+        if (op.kind == OPERAND_NUMBER) {
+            x = op.number;
+        } else if (op.kind == OPERAND_NAME && op.site) {
+            const Variable* var = site_record(ev.in, op.site);
+            if (!var) return false;
+            if (var->type == TYPE_INT) x = load_value<int32_t>(var->data);
+            else if (var->type == TYPE_DOUBLE) x = load_value<double>(var->data);
+            else return false;
+        } else {
+            return false;
+        }
+        v[k] = op.negated ? -x : x;
+    }
+    uint8_t error = ERR_NONE;
+    double value = apply_steps(&cl.form, v, &error);
+    if (error) return false;
+    lv.result_count = 0;
+    commit_number(ev, value);
+    return true;
+}
+
 double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
     LevelResults r;
     uint32_t last = ce->level_count - 1;
@@ -643,6 +702,20 @@ double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
         if (l == last && ce->call_led) return run_call_led(ev, ce, r, stopped);
         const CompiledLevel& cl = ce->levels[l];
         Level& lv = ev.level;
+        double pure = 0;
+        if (cl.numeric == NUMERIC_PURE && pure_arithmetic_value(ev.in, &cl.form, &pure)) {
+            // Nothing in it has an effect: its one value is all it leaves.
+            lv.result_count = 0;
+            if (!commit_number(ev, pure)) {
+                if (stopped) *stopped = ev.stopped;
+                return 0;
+            }
+            if (l == last) break;
+            r.marker[l][0] = lv.result_marker[0];
+            r.index[l][0] = lv.result_index[0];
+            ev.level_pool.reset();
+            continue;
+        }
         lv.operand_count = 0;
         lv.operator_count = cl.operator_count;
         lv.close = nullptr;
@@ -657,7 +730,9 @@ double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
             ok = take_operand(ev, ce, r, cl.operands[k], op);
             if (ok) lv.operand_count = k + 1;
         }
-        if (!ok || !evaluate_level(ev)) {
+        bool taken = ok && cl.numeric == NUMERIC_TAKEN && numeric_level(ev, cl);
+        if (taken && ev.failed) ok = false;
+        if (!ok || (!taken && !evaluate_level(ev))) {
             if (stopped) *stopped = ev.stopped;
             return 0;
         }
