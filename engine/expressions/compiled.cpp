@@ -56,7 +56,8 @@ struct CompiledOperand {
     uint32_t length;  // bytes of it
     double number;
     ArgSlot site;     // C_NAME: where its lookup is kept
-    uint32_t sites;   // C_CALL of a function token: its first argument site, or NO_SITES
+    uint32_t sites;   // C_CALL: its first argument site (a routine's name first), or NO_SITES
+    bool routine;     // C_CALL of a routine's name, not of a function token
 };
 
 constexpr uint32_t NO_SITES = 0xFFFFFFFF;
@@ -170,11 +171,9 @@ char* compile_name(Compiler& c, char* p, CompiledOperand& op) {
             if (c.ref_slot[at] != EMPTY_GROUP) ++arguments;
         }
         if (arguments > STATEMENT_ARGS) return nullptr;
-        op.sites = NO_SITES;
-        if (token) {
-            op.sites = c.site_count;
-            c.site_count += STATEMENT_ARGS;
-        }
+        op.sites = c.site_count;
+        op.routine = !token;
+        c.site_count += STATEMENT_ARGS;
         return c.keep(start, length, &op.text) ? (op.length = length, p) : nullptr;
     }
     uint32_t length = static_cast<uint32_t>(p - start);
@@ -361,7 +360,7 @@ bool is_single_call(const CompiledLevel* levels, int count) {
     const CompiledOperand& call = outer.operands[0];
     const CompiledLevel& args = levels[0];
     int results = args.operand_count ? args.operator_count + 1 : 1;  // an empty group leaves one pair
-    if (call.kind != C_CALL || call.sites == NO_SITES || call.pair_count != results) return false;
+    if (call.kind != C_CALL || call.routine || call.pair_count != results) return false;
     if (args.operand_count && args.operator_count != args.operand_count - 1) return false;
     for (int k = 0; k < args.operator_count; ++k)
         if (args.operators[k] != OP_COMMA) return false;
@@ -375,7 +374,7 @@ bool is_single_call(const CompiledLevel* levels, int count) {
 // A level of the call of a function token alone or followed by string
 // literals joined to it by +: MID(s, i % 10 + 1, 3) + "x".
 bool is_call_led(const CompiledLevel& lv) {
-    if (!lv.operand_count || lv.operands[0].kind != C_CALL || lv.operands[0].sites == NO_SITES) return false;
+    if (!lv.operand_count || lv.operands[0].kind != C_CALL || lv.operands[0].routine) return false;
     if (lv.operator_count != lv.operand_count - 1) return false;
     for (int k = 0; k < lv.operator_count; ++k)
         if (lv.operators[k] != OP_ADD) return false;
@@ -487,6 +486,37 @@ Statement* build_compiled_call(Evaluation& ev, const CompiledExpression* ce, con
     return st;
 }
 
+// The label the site of the routine call [co] found, while what it found
+// holds (a lookup of the name would find it again) and it is a subroutine;
+// null otherwise.
+const Variable* known_subroutine(const Interpreter* in, const CompiledExpression* ce, const CompiledOperand& co) {
+    const ArgSlot& site = ce->sites[co.sites];
+    const Variable* label = site.variable;
+    if (!in->caches || !label || !stamp_holds(in, site.generation)) return nullptr;
+    if (label->type != TYPE_LABEL_0 || label->call_copy || label->foreign) return nullptr;
+    return label;
+}
+
+// The statement of the call [co] of the subroutine its site knows
+// (known_subroutine), as build_call builds it from the routine's name and the
+// pairs as they stand now, without the name's lookup: it would find the same
+// label. Null with the evaluation failed.
+Statement* build_subroutine_call(Evaluation& ev, const CompiledExpression* ce, const LevelResults& r,
+                                 const CompiledOperand& co) {
+    Statement* st = call_statement(ev);
+    if (!st) return nullptr;
+    unsigned char markers[2 * CALL_PAIRS_MAX + 1];
+    unsigned char* q = markers;
+    for (int i = 0; i < co.pair_count; ++i, q += 2) pair_of(r, ce->pairs[co.first_pair + i], q, q + 1);
+    *q = 0;
+    if (!build_routine_call(ev.in, ce->texts + co.text, co.length, markers, &ev.temps, st)) {
+        ev.fail_passed_on();
+        return nullptr;
+    }
+    st->slots = ce->sites + co.sites;
+    return st;
+}
+
 // Makes the compiled operand [co] the operand [op], running what reading it
 // runs in the evaluator. False with the evaluation failed.
 bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResults& r,
@@ -539,6 +569,10 @@ bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResul
             return true;
         }
         case C_CALL: {
+            if (co.routine && known_subroutine(ev.in, ce, co)) {
+                Statement* st = build_subroutine_call(ev, ce, r, co);
+                return st && run_call(ev, st, op);
+            }
             char call[CALL_TEXT_SIZE];
             Statement* st = build_compiled_call(ev, ce, r, co, call);
             return st && run_call(ev, st, op);
