@@ -1,6 +1,7 @@
 // Labels, jumps, the program end and subroutines.
 #include "flow/subroutines.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -254,6 +255,16 @@ static Variable* find_target(Interpreter* in, Statement* st, int index) {
     return nullptr;
 }
 
+// The label argument 0 of [st] names, when its slot found it under a stamp
+// that holds (as find_label takes it); null when only find_target can tell.
+inline Variable* kept_label(const Interpreter* in, const Statement* st) {
+    if (!st->slots || !in->caches || st->args[0][0] == '$') return nullptr;
+    const ArgSlot& slot = st->slots[0];
+    Variable* label = slot.variable;
+    if (!label || !stamp_holds(in, slot.generation) || label->type != TYPE_LABEL_0 || label->call_copy) return nullptr;
+    return label;
+}
+
 Statement* op_goto(Interpreter* in, Statement* st) {
     if (st->arg_count == 0) {
         in->error_code = ERR_MALFORMED;
@@ -480,7 +491,12 @@ bool make_copies(Interpreter* in, Variable* label, ParameterFrame* frame, Variab
     for (const Variable* t = label->params ? label->params->next : nullptr; t; t = t->next, ++i) {
         CallCopy* slot = &frame->copies[i];
         Variable* c = &slot->record;
-        std::memset(c, 0, sizeof *c);
+        // Every word a copy does not take from its template starts as zero;
+        // a library file belongs to foreign routines alone, and no copy is
+        // one: only its first byte is cleared.
+        std::memset(c, 0, offsetof(Variable, library_file));
+        c->library_file[0] = 0;
+        c->target_id = c->lender_id = RecordId{0, 0};
         std::memcpy(c->name, t->name, sizeof c->name);
         c->type = t->type;
         copy_roles(c, t);
@@ -558,6 +574,14 @@ bool bind_arguments(Interpreter* in, Statement* st, Variable* label, ParameterFr
     Variable* p = *first;
     for (int i = 1; p && i < st->arg_count; ++i, p = p->next) {
         ArgValue value;
+        // A number a call inside an expression passed: fetched as fetch_arg
+        // fetches it, without reading its text.
+        if (st->kinds[i] == ARG_VALUE) {
+            if (in->error_code) return false;  // as fetch_arg fails on a code set before
+            passed_number(&value, st->values[i]);
+            if (!bind_parameter(in, p, value)) return false;
+            continue;
+        }
         if (!fetch_arg(in, &value, st, i, FETCH_ANY) || !bind_parameter(in, p, value)) return false;
     }
     return true;
@@ -698,7 +722,8 @@ Statement* op_call(Interpreter* in, Statement* st) {
         in->error_code = ERR_STACK_FULL;
         return nullptr;
     }
-    Variable* label = find_target(in, st, 0);
+    Variable* label = kept_label(in, st);
+    if (!label) label = find_target(in, st, 0);
     if (!label) return nullptr;
     // A foreign routine has no body in this program to run.
     if (label->foreign) {
