@@ -491,15 +491,18 @@ bool make_copies(Interpreter* in, Variable* label, ParameterFrame* frame, Variab
     for (const Variable* t = label->params ? label->params->next : nullptr; t; t = t->next, ++i) {
         CallCopy* slot = &frame->copies[i];
         Variable* c = &slot->record;
-        // Every word a copy does not take from its template starts as zero;
-        // a library file belongs to foreign routines alone, and no copy is
-        // one: only its first byte is cleared.
-        std::memset(c, 0, offsetof(Variable, library_file));
-        c->library_file[0] = 0;
-        c->target_id = c->lender_id = RecordId{0, 0};
+        // Every word a copy does not take from its template starts as zero
+        // (a library file belongs to foreign routines alone, and no copy is
+        // one: only its first byte is cleared). Word by word: the record is
+        // made at every call.
         std::memcpy(c->name, t->name, sizeof c->name);
+        c->prev = c->next = c->params = c->target = nullptr;
         c->type = t->type;
         copy_roles(c, t);
+        c->data = c->base = nullptr;
+        c->builtin = c->foreign = c->read_only = c->cdecl_call = 0;
+        c->library_file[0] = 0;
+        c->target_id = c->lender_id = RecordId{0, 0};
         c->borrowed = t->borrowed;
         c->no_release = t->no_release;
         std::memcpy(c->dims, t->dims, sizeof c->dims);
@@ -567,6 +570,29 @@ void end_call_scope(Interpreter* in, ParameterFrame* frame, const CallStamp& sta
     restore_caller_generation(in, stamp);
 }
 
+// Binds the number [value] a call inside an expression passed to the
+// single INT or DOUBLE copy [p] as bind_parameter binds what fetch_arg
+// makes of it (a whole number of 32 bits an INT, any other a FLOAT with the
+// full value). False, nothing done, for any other copy or an INT copy
+// given a number that is not such a whole one.
+inline bool bind_passed_number(Variable* p, double value) {
+    if (p->indexed || !p->data || (p->type != TYPE_INT && p->type != TYPE_DOUBLE)) return false;
+    bool whole = false;
+    int32_t n = 0;
+    if (value >= -2147483648.0 && value <= 2147483647.0) {
+        n = static_cast<int32_t>(value);
+        whole = static_cast<double>(n) == value;
+    }
+    if (p->type == TYPE_INT) {
+        if (!whole) return false;
+        std::memcpy(p->data, &n, sizeof n);
+        return true;
+    }
+    double stored = whole ? static_cast<double>(n) : value;
+    std::memcpy(p->data, &stored, sizeof stored);
+    return true;
+}
+
 // Makes the parameter copies of [label] in [frame] and binds arguments 1 on
 // of [st] to them. False with the ErrorCode set.
 bool bind_arguments(Interpreter* in, Statement* st, Variable* label, ParameterFrame* frame, Variable** first) {
@@ -578,6 +604,7 @@ bool bind_arguments(Interpreter* in, Statement* st, Variable* label, ParameterFr
         // fetches it, without reading its text.
         if (st->kinds[i] == ARG_VALUE) {
             if (in->error_code) return false;  // as fetch_arg fails on a code set before
+            if (bind_passed_number(p, st->values[i])) continue;
             passed_number(&value, st->values[i]);
             if (!bind_parameter(in, p, value)) return false;
             continue;
@@ -585,6 +612,55 @@ bool bind_arguments(Interpreter* in, Statement* st, Variable* label, ParameterFr
         if (!fetch_arg(in, &value, st, i, FETCH_ANY) || !bind_parameter(in, p, value)) return false;
     }
     return true;
+}
+
+// The statement of the call bodies' pool at its depth (pool_statement).
+inline Statement* body_statement(Interpreter* in) {
+    StatementPool& pool = in->call_bodies;
+    if (pool.depth < pool.capacity && pool.items[pool.depth]) return pool.items[pool.depth];
+    return pool_statement(in, &pool);
+}
+
+// Stores the value [v] a RETURN gives where its type's value is picked up
+// (the system variable of its result type) and returns that result type;
+// NO_RESULT, nothing stored, for a type that gives none.
+int32_t store_return_value(Interpreter* in, const ArgValue& v) {
+    switch (v.type) {
+    case TYPE_STRING: {
+        Variable* out = in->system_string0;
+        char* text = reinterpret_cast<char*>(out->base ? out->base : out->data);
+        // The whole capacity, not the view an earlier index may have left.
+        if (v.text != text) bounded_copy(text, v.text ? v.text : "", static_cast<int32_t>(out->count) - 1);
+        return TYPE_STRING;
+    }
+    case TYPE_CHAR:
+    case TYPE_INT:
+    case TYPE_WORD:
+    case TYPE_UINT:
+        std::memcpy(in->system_int0->data, &v.int_value, sizeof(int32_t));
+        return TYPE_INT;
+    case TYPE_FLOAT:
+        std::memcpy(in->system_float0->data, &v.float_value, sizeof(float));
+        return TYPE_FLOAT;
+    case TYPE_DOUBLE:
+        std::memcpy(in->system_double0->data, &v.double_value, sizeof(double));
+        return TYPE_DOUBLE;
+    case TYPE_POINTER: {
+        Variable* out = in->system_pointer0;
+        void* word = nullptr;
+        if (v.variable && v.variable->data) std::memcpy(&word, v.variable->data, sizeof word);
+        std::memcpy(out->data, &word, sizeof word);
+        if (v.variable) copy_designation(out, v.variable);
+        else designate(out, nullptr);
+        return TYPE_POINTER;
+    }
+    case TYPE_INT64:
+    case TYPE_UINT64:
+        std::memcpy(in->system_int64->data, &v.int64_value, sizeof(int64_t));
+        return v.type;
+    default:
+        return NO_RESULT;
+    }
 }
 
 // How a subroutine body ended.
@@ -648,29 +724,73 @@ inline bool quick_return(Interpreter* in, const KeptLine* k, int32_t* result_typ
     return true;
 }
 
-// Runs the body line [k] itself when it is a RETURN or a single-line IF
-// whose one part is a RETURN, with a condition and a value that have no
-// effect (see plain_return_value): the line's effects are exactly its
-// operations'. [returned] tells whether a RETURN ran. False, nothing done:
-// the line runs through its operation.
-bool quick_body_line(Interpreter* in, const KeptLine* k, bool* returned, int32_t* result_type) {
-    if (k->code == CODE_RETURN) return *returned = quick_return(in, k, result_type);
-    if (k->code != CODE_IF || k->state != KEPT_READY || k->bare_call) return false;
+// How a body line run by quick_body_line ended.
+enum class BodyLine : uint8_t {
+    NOT_RUN,   // nothing done: the line runs through its operation
+    RAN,       // as its operation would have returned the statement
+    STOPPED,   // as its operation would have returned nothing (ErrorCode may be set)
+};
+
+// Runs the kept RETURN line [k] of a value that is not plain, with its call
+// frame on top, as op_return runs it: the frame popped, the value evaluated
+// through the line's slot while the line is still current, then stored and
+// the calling line made current. NOT_RUN when it is otherwise.
+BodyLine return_expression(Interpreter* in, const KeptLine* k, int32_t* result_type) {
+    if (k->state != KEPT_READY || k->bare_call || k->code != CODE_RETURN || k->arg_count == 0 ||
+        k->kinds[0] != ARG_EXPRESSION || in->handlers[CODE_RETURN] != operation_table[CODE_RETURN])
+        return BodyLine::NOT_RUN;
+    uint32_t top = in->control_top;
+    if (top < 2 || in->control_stack[top - 1] != FRAME_CALL) return BodyLine::NOT_RUN;
+    uint32_t calling_line = static_cast<uint32_t>(in->control_stack[top - 2]);
+    in->control_top = top - 2;
+    in->error_code = ERR_NONE;
+    *result_type = NO_RESULT;
+    bool stopped = false;
+    ResultValue result = evaluate_in_slot(in, &k->slots[0], skip_blanks(k->args[0]), &stopped);
+    if (in->error_code || stopped) return BodyLine::STOPPED;
+    // As fetch_arg gives an expression's value.
+    ArgValue v{};
+    if (result.is_string) {
+        Variable* s = in->system_string0;
+        v.text = s ? reinterpret_cast<const char*>(s->base) : "";
+        v.type = TYPE_STRING;
+    } else {
+        v.double_value = result.number;
+        v.type = TYPE_DOUBLE;
+    }
+    in->current_line = calling_line;
+    *result_type = store_return_value(in, v);
+    return BodyLine::RAN;
+}
+
+// Runs the body line [k] itself when it is a RETURN (return_expression), or
+// a single-line IF whose one part is a RETURN, with a condition and a value
+// that have no effect (see plain_return_value): the line's effects are
+// exactly its operations'. [returned] tells whether a RETURN ran.
+BodyLine quick_body_line(Interpreter* in, const KeptLine* k, bool* returned, int32_t* result_type) {
+    if (k->code == CODE_RETURN) {
+        if ((*returned = quick_return(in, k, result_type))) return BodyLine::RAN;
+        BodyLine ran = return_expression(in, k, result_type);
+        *returned = ran != BodyLine::NOT_RUN;
+        return ran;
+    }
+    if (k->code != CODE_IF || k->state != KEPT_READY || k->bare_call) return BodyLine::NOT_RUN;
     const KeptIf* parts = k->if_parts;
     if (!parts || !parts->is_single || parts->else_text || in->handlers[CODE_IF] != operation_table[CODE_IF])
-        return false;
+        return BodyLine::NOT_RUN;
     const KeptLine& then_line = parts->then_line;
-    if (then_line.code != CODE_RETURN || then_line.state != KEPT_READY) return false;
+    if (then_line.code != CODE_RETURN || then_line.state != KEPT_READY) return BodyLine::NOT_RUN;
     const ArithmeticForm* f = arithmetic_form(static_cast<const CompiledExpression*>(parts->condition_slot.compiled));
     double condition;
-    if (!f || !pure_arithmetic_value(in, f, &condition)) return false;
+    if (!f || !pure_arithmetic_value(in, f, &condition)) return BodyLine::NOT_RUN;
     if (!is_true(condition)) {
         // A false IF without an ELSE part completes as itself.
         *returned = false;
         *result_type = NO_RESULT;
-        return true;
+        return BodyLine::RAN;
     }
-    return *returned = quick_return(in, &then_line, result_type);
+    *returned = quick_return(in, &then_line, result_type);
+    return *returned ? BodyLine::RAN : BodyLine::NOT_RUN;
 }
 
 // Runs the body of [label] from the line after it, decoding into [body],
@@ -681,8 +801,13 @@ BodyEnd run_body(Interpreter* in, Variable* label, Statement* body) {
     in->current_line = static_cast<uint32_t>(label->line) + 1;
     while (in->current_line < in->line_count) {
         if (in->lines[in->current_line][0] != '\0') {
-            if (in->kept_lines && quick_body_line(in, &in->kept_lines[in->current_line], &returned, &end.result_type)) {
+            BodyLine quick = in->kept_lines ? quick_body_line(in, &in->kept_lines[in->current_line], &returned,
+                                                              &end.result_type)
+                                            : BodyLine::NOT_RUN;
+            if (quick == BodyLine::RAN) {
                 in->error_code = ERR_NONE;
+            } else if (quick == BodyLine::STOPPED) {
+                end.stop = true;
             } else {
                 Statement* ran = nullptr;
                 LineEnd line_end = run_program_line(in, body, in->current_line, &ran);
@@ -741,7 +866,7 @@ Statement* op_call(Interpreter* in, Statement* st) {
     // Not new_statement, whose failure releases the whole run state while
     // the call still holds its frame, scope and copies: this failure only
     // sets ErrorCode 2.
-    if (ready && !(body = pool_statement(in, &in->call_bodies))) ready = false;
+    if (ready && !(body = body_statement(in))) ready = false;
     if (!ready) {
         // A failed allocation in an argument may have released the run
         // state, the frames and the saved scope with it.
@@ -789,47 +914,7 @@ Statement* op_return(Interpreter* in, Statement* st) {
     ArgValue v;
     if (!fetch_arg(in, &v, st, 0, FETCH_ANY)) return nullptr;
     in->current_line = calling_line;
-    switch (v.type) {
-    case TYPE_STRING: {
-        Variable* out = in->system_string0;
-        char* text = reinterpret_cast<char*>(out->base ? out->base : out->data);
-        // The whole capacity, not the view an earlier index may have left.
-        if (v.text != text) bounded_copy(text, v.text ? v.text : "", static_cast<int32_t>(out->count) - 1);
-        st->result_type = TYPE_STRING;
-        break;
-    }
-    case TYPE_CHAR:
-    case TYPE_INT:
-    case TYPE_WORD:
-    case TYPE_UINT:
-        std::memcpy(in->system_int0->data, &v.int_value, sizeof(int32_t));
-        st->result_type = TYPE_INT;
-        break;
-    case TYPE_FLOAT:
-        std::memcpy(in->system_float0->data, &v.float_value, sizeof(float));
-        st->result_type = TYPE_FLOAT;
-        break;
-    case TYPE_DOUBLE:
-        std::memcpy(in->system_double0->data, &v.double_value, sizeof(double));
-        st->result_type = TYPE_DOUBLE;
-        break;
-    case TYPE_POINTER: {
-        Variable* out = in->system_pointer0;
-        void* word = nullptr;
-        if (v.variable && v.variable->data) std::memcpy(&word, v.variable->data, sizeof word);
-        std::memcpy(out->data, &word, sizeof word);
-        if (v.variable) copy_designation(out, v.variable);
-        else designate(out, nullptr);
-        st->result_type = TYPE_POINTER;
-        break;
-    }
-    case TYPE_INT64:
-    case TYPE_UINT64:
-        std::memcpy(in->system_int64->data, &v.int64_value, sizeof(int64_t));
-        st->result_type = v.type;
-        break;
-    default:
-        break;
-    }
+    int32_t type = store_return_value(in, v);
+    if (type != NO_RESULT) st->result_type = type;
     return st;
 }
