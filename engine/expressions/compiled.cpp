@@ -18,11 +18,13 @@
 #include "core/characters.h"
 #include "core/interpreter.h"
 #include "core/scan.h"
+#include "core/statement_codes.h"
 #include "expressions/calls.h"
 #include "expressions/conversions.h"
 #include "expressions/evaluation.h"
 #include "expressions/evaluator.h"
 #include "expressions/temporaries.h"
+#include "values/liveness.h"
 #include "values/symbols.h"
 
 using namespace evaluation;
@@ -489,9 +491,9 @@ Statement* build_compiled_call(Evaluation& ev, const CompiledExpression* ce, con
 // The label the site of the routine call [co] found, while what it found
 // holds (a lookup of the name would find it again) and it is a subroutine;
 // null otherwise.
-const Variable* known_subroutine(const Interpreter* in, const CompiledExpression* ce, const CompiledOperand& co) {
+Variable* known_subroutine(const Interpreter* in, const CompiledExpression* ce, const CompiledOperand& co) {
     const ArgSlot& site = ce->sites[co.sites];
-    const Variable* label = site.variable;
+    Variable* label = site.variable;
     if (!in->caches || !label || !stamp_holds(in, site.generation)) return nullptr;
     if (label->type != TYPE_LABEL_0 || label->call_copy || label->foreign) return nullptr;
     return label;
@@ -515,6 +517,58 @@ Statement* build_subroutine_call(Evaluation& ev, const CompiledExpression* ce, c
     }
     st->slots = ce->sites + co.sites;
     return st;
+}
+
+// Runs the call [co] of the subroutine [label] its site knows, when every
+// argument it passes is a number (the pairs as they stand now), as run_call
+// runs the statement build_call would build for it: the call itself as op_call
+// runs that statement, its value picked up as take_call_result picks it up.
+// False with nothing done when an argument is not a number, or the engine's
+// own operation does not run calls; else as run_call.
+bool run_numbers_call(Evaluation& ev, const CompiledExpression* ce, const LevelResults& r,
+                      const CompiledOperand& co, Variable* label, Operand& op, bool* ran) {
+    Interpreter* in = ev.in;
+    if (in->handlers[CODE_CALL] != operation_table[CODE_CALL] || !in->call_subroutine) return false;
+    double values[CALL_PAIRS_MAX];
+    int count = 0;
+    const ExpressionTemporaries& t = ev.temps;
+    for (int i = 0; i < co.pair_count; ++i) {
+        unsigned char marker, n;
+        pair_of(r, ce->pairs[co.first_pair + i], &marker, &n);
+        if (marker == MARKER_EMPTY) continue;
+        // What build_call refuses, it refuses: the whole way.
+        if (marker != MARKER_NUMBER || n < 1 || n > t.number_count || count + 1 == STATEMENT_ARGS) return false;
+        values[count++] = t.numbers[n - 1];
+    }
+    int32_t result_type = NO_RESULT;
+    bool done;
+    {
+        RecordHold hold(in);
+        done = in->call_subroutine(in, label, values, count, &result_type);
+    }
+    *ran = false;
+    if (in->error_code) {
+        ev.failed = true;
+        return true;
+    }
+    if (!done) {
+        ev.stopped = true;
+        ev.failed = true;
+        return true;
+    }
+    ResultValue value = pick_up_result(in, result_type);
+    if (!value.has_value) {
+        ev.fail(ERR_MALFORMED);
+        return true;
+    }
+    if (value.is_string) {
+        *ran = variable_operand(ev, in->system_string0, op);
+        return true;
+    }
+    op.kind = OPERAND_NUMBER;
+    op.number = value.number;
+    *ran = true;
+    return true;
 }
 
 // Makes the compiled operand [co] the operand [op], running what reading it
@@ -569,7 +623,9 @@ bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResul
             return true;
         }
         case C_CALL: {
-            if (co.routine && known_subroutine(ev.in, ce, co)) {
+            if (Variable* label = co.routine ? known_subroutine(ev.in, ce, co) : nullptr) {
+                bool ran = false;
+                if (run_numbers_call(ev, ce, r, co, label, op, &ran)) return ran;
                 Statement* st = build_subroutine_call(ev, ce, r, co);
                 return st && run_call(ev, st, op);
             }

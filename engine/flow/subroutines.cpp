@@ -595,20 +595,40 @@ inline bool bind_passed_number(Variable* p, double value) {
 
 // Makes the parameter copies of [label] in [frame] and binds arguments 1 on
 // of [st] to them. False with the ErrorCode set.
-bool bind_arguments(Interpreter* in, Statement* st, Variable* label, ParameterFrame* frame, Variable** first) {
-    if (!make_copies(in, label, frame, first)) return false;
-    Variable* p = *first;
+// Binds the number [value] a call inside an expression passed to the copy
+// [p], as fetch_arg fetches it and bind_parameter binds it.
+inline bool bind_number(Interpreter* in, Variable* p, double value) {
+    if (in->error_code) return false;  // as fetch_arg fails on a code set before
+    if (bind_passed_number(p, value)) return true;
+    ArgValue fetched;
+    passed_number(&fetched, value);
+    return bind_parameter(in, p, fetched);
+}
+
+// The arguments of a call: arguments 1 on of [st], or without a statement
+// the [count] numbers [values] a call inside an expression passed.
+struct CallArguments {
+    Statement* st;
+    const double* values;
+    int count;
+};
+
+// Binds [args] to the copies from [p] on.
+bool bind_arguments(Interpreter* in, const CallArguments& args, Variable* p) {
+    if (!args.st) {
+        for (int i = 0; p && i < args.count; ++i, p = p->next)
+            if (!bind_number(in, p, args.values[i])) return false;
+        return true;
+    }
+    Statement* st = args.st;
     for (int i = 1; p && i < st->arg_count; ++i, p = p->next) {
-        ArgValue value;
         // A number a call inside an expression passed: fetched as fetch_arg
         // fetches it, without reading its text.
         if (st->kinds[i] == ARG_VALUE) {
-            if (in->error_code) return false;  // as fetch_arg fails on a code set before
-            if (bind_passed_number(p, st->values[i])) continue;
-            passed_number(&value, st->values[i]);
-            if (!bind_parameter(in, p, value)) return false;
+            if (!bind_number(in, p, st->values[i])) return false;
             continue;
         }
+        ArgValue value;
         if (!fetch_arg(in, &value, st, i, FETCH_ANY) || !bind_parameter(in, p, value)) return false;
     }
     return true;
@@ -832,6 +852,48 @@ BodyEnd run_body(Interpreter* in, Variable* label, Statement* body) {
     return end;
 }
 
+// Runs a call of the subroutine [label] once its frame is pushed, as op_call
+// does: its scope entered, its copies made and bound to [args], its body
+// run, its scope left. [result_type] gets the result type of the statement
+// that completed last once the body has run. False when the run stops
+// (ErrorCode set, or not when the program ended).
+bool run_subroutine(Interpreter* in, Variable* label, const CallArguments& args, int32_t* result_type) {
+    if (!enter_scope(in)) return false;
+    // Binding may run calls of its own (an argument's expression), which
+    // take the frames after this one.
+    ParameterFrame* frame = open_parameter_frame(in, parameter_count(label));
+    Variable* first = nullptr;
+    Statement* body = nullptr;
+    bool ready = frame && make_copies(in, label, frame, &first) && bind_arguments(in, args, first);
+    // Not new_statement, whose failure releases the whole run state while
+    // the call still holds its frame, scope and copies: this failure only
+    // sets ErrorCode 2.
+    if (ready && !(body = body_statement(in))) ready = false;
+    if (!ready) {
+        // A failed allocation in an argument may have released the run
+        // state, the frames and the saved scope with it.
+        if (!in->lines) return false;
+        if (frame) {
+            release_copies(in, frame);
+            close_parameter_frame(in);
+        }
+        leave_scope(in);
+        return false;
+    }
+
+    CallStamp stamp = open_call_scope(in, first, label, frame);
+    ++in->call_bodies.depth;
+    BodyEnd end = run_body(in, label, body);
+    --in->call_bodies.depth;
+    if (end.released) return false;
+    *result_type = end.result_type;
+    end_call_scope(in, frame, stamp);
+    close_parameter_frame(in);
+    --in->current_line;
+    return !end.stop && in->error_code == ERR_NONE;
+}
+
+
 }  // namespace
 
 Statement* op_call(Interpreter* in, Statement* st) {
@@ -856,40 +918,20 @@ Statement* op_call(Interpreter* in, Statement* st) {
         return nullptr;
     }
 
-    if (!enter_scope(in)) return nullptr;
-    // Binding may run calls of its own (an argument's expression), which
-    // take the frames after this one.
-    ParameterFrame* frame = open_parameter_frame(in, parameter_count(label));
-    Variable* first = nullptr;
-    Statement* body = nullptr;
-    bool ready = frame && bind_arguments(in, st, label, frame, &first);
-    // Not new_statement, whose failure releases the whole run state while
-    // the call still holds its frame, scope and copies: this failure only
-    // sets ErrorCode 2.
-    if (ready && !(body = body_statement(in))) ready = false;
-    if (!ready) {
-        // A failed allocation in an argument may have released the run
-        // state, the frames and the saved scope with it.
-        if (!in->lines) return nullptr;
-        if (frame) {
-            release_copies(in, frame);
-            close_parameter_frame(in);
-        }
-        leave_scope(in);
-        return nullptr;
-    }
+    int32_t result_type = st->result_type;
+    bool ran = run_subroutine(in, label, CallArguments{st, nullptr, 0}, &result_type);
+    st->result_type = result_type;
+    return ran ? st : nullptr;
+}
 
-    CallStamp stamp = open_call_scope(in, first, label, frame);
-    ++in->call_bodies.depth;
-    BodyEnd end = run_body(in, label, body);
-    --in->call_bodies.depth;
-    if (end.released) return nullptr;
-    st->result_type = end.result_type;
-    end_call_scope(in, frame, stamp);
-    close_parameter_frame(in);
-    --in->current_line;
-    if (end.stop || in->error_code != ERR_NONE) return nullptr;
-    return st;
+bool call_subroutine(Interpreter* in, Variable* label, const double* values, int count, int32_t* result_type) {
+    // As op_call from its frame on.
+    if (in->scopes.count >= static_cast<uint32_t>(CONTROL_STACK_SLOTS / 2) ||
+        !control_push_frame(in, static_cast<int32_t>(in->current_line), FRAME_CALL)) {
+        in->error_code = ERR_STACK_FULL;
+        return false;
+    }
+    return run_subroutine(in, label, CallArguments{nullptr, values, count}, result_type);
 }
 
 Statement* op_return(Interpreter* in, Statement* st) {
