@@ -562,7 +562,7 @@ void end_call_scope(Interpreter* in, ParameterFrame* frame, const CallStamp& sta
         locals->prev = nullptr;
         release_variables(in, locals, false);
     }
-    if (last_copy) {
+    if (last_copy && frame) {
         frame->head.next = scope;
         release_copies(in, frame);
     }
@@ -861,10 +861,13 @@ bool run_subroutine(Interpreter* in, Variable* label, const CallArguments& args,
     if (!enter_scope(in)) return false;
     // Binding may run calls of its own (an argument's expression), which
     // take the frames after this one.
-    ParameterFrame* frame = open_parameter_frame(in, parameter_count(label));
+    // A call without parameters has no copies to keep: it takes no frame
+    // (and binds nothing, as binding stops when the copies run out).
+    uint32_t copies = parameter_count(label);
+    ParameterFrame* frame = copies ? open_parameter_frame(in, copies) : nullptr;
     Variable* first = nullptr;
     Statement* body = nullptr;
-    bool ready = frame && make_copies(in, label, frame, &first) && bind_arguments(in, args, first);
+    bool ready = !copies || (frame && make_copies(in, label, frame, &first) && bind_arguments(in, args, first));
     // Not new_statement, whose failure releases the whole run state while
     // the call still holds its frame, scope and copies: this failure only
     // sets ErrorCode 2.
@@ -888,7 +891,7 @@ bool run_subroutine(Interpreter* in, Variable* label, const CallArguments& args,
     if (end.released) return false;
     *result_type = end.result_type;
     end_call_scope(in, frame, stamp);
-    close_parameter_frame(in);
+    if (frame) close_parameter_frame(in);
     --in->current_line;
     return !end.stop && in->error_code == ERR_NONE;
 }
