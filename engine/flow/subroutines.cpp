@@ -852,12 +852,34 @@ BodyEnd run_body(Interpreter* in, Variable* label, Statement* body) {
     return end;
 }
 
+// True when a call of [label] would do nothing but leave again: it has no
+// parameters (so no argument is fetched) and its first line is a kept bare
+// RETURN that the engine's own operation runs, which quick_return would run
+// at once. Its scope would be entered and left with nothing made in it, and
+// the caller's generation would hold again afterwards.
+inline bool returns_at_once(const Interpreter* in, const Variable* label) {
+    if (!in->kept_lines || (label->params && label->params->next)) return false;
+    uint32_t line = static_cast<uint32_t>(label->line) + 1;
+    if (line >= in->line_count || in->lines[line][0] == '\0') return false;
+    const KeptLine& k = in->kept_lines[line];
+    return k.state == KEPT_READY && !k.bare_call && k.code == CODE_RETURN && k.arg_count == 0 &&
+           in->handlers[CODE_RETURN] == operation_table[CODE_RETURN];
+}
+
 // Runs a call of the subroutine [label] once its frame is pushed, as op_call
 // does: its scope entered, its copies made and bound to [args], its body
 // run, its scope left. [result_type] gets the result type of the statement
 // that completed last once the body has run. False when the run stops
 // (ErrorCode set, or not when the program ended).
 bool run_subroutine(Interpreter* in, Variable* label, const CallArguments& args, int32_t* result_type) {
+    if (returns_at_once(in, label)) {
+        // All the call and its RETURN do: the frame just pushed popped
+        // again, the calling line current (it still is), no value.
+        in->control_top -= 2;
+        in->error_code = ERR_NONE;
+        *result_type = NO_RESULT;
+        return true;
+    }
     if (!enter_scope(in)) return false;
     // Binding may run calls of its own (an argument's expression), which
     // take the frames after this one.
