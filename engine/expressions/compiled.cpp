@@ -522,7 +522,7 @@ Statement* build_subroutine_call(Evaluation& ev, const CompiledExpression* ce, c
 // Runs the call [co] of the subroutine [label] its site knows, when every
 // argument it passes is a number (the pairs as they stand now), as run_call
 // runs the statement build_call would build for it: the call itself as op_call
-// runs that statement, its value picked up as take_call_result picks it up.
+// runs that statement, its value picked up as the statement's would be.
 // False with nothing done when an argument is not a number, or the engine's
 // own operation does not run calls; else as run_call.
 bool run_numbers_call(Evaluation& ev, const CompiledExpression* ce, const LevelResults& r,
@@ -546,28 +546,7 @@ bool run_numbers_call(Evaluation& ev, const CompiledExpression* ce, const LevelR
         RecordHold hold(in);
         done = in->call_subroutine(in, label, values, count, &result_type);
     }
-    *ran = false;
-    if (in->error_code) {
-        ev.failed = true;
-        return true;
-    }
-    if (!done) {
-        ev.stopped = true;
-        ev.failed = true;
-        return true;
-    }
-    ResultValue value = pick_up_result(in, result_type);
-    if (!value.has_value) {
-        ev.fail(ERR_MALFORMED);
-        return true;
-    }
-    if (value.is_string) {
-        *ran = variable_operand(ev, in->system_string0, op);
-        return true;
-    }
-    op.kind = OPERAND_NUMBER;
-    op.number = value.number;
-    *ran = true;
+    *ran = take_call_value(ev, result_type, done, op);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/interpreter.h"
 #include "expressions/temporaries.h"
+#include "values/results.h"
 
 struct Statement;
 
@@ -137,6 +138,11 @@ char* scan_operator(char* p, uint8_t* code);
 // memory for one (the evaluation then has stopped).
 Statement* call_statement(Evaluation& ev);
 
+// Makes the value a call left in the system variable of [result_type] the
+// operand [op], as the value of a call's statement is taken; [ran] is false
+// when the call stopped the run. False with the evaluation failed.
+inline bool take_call_value(Evaluation& ev, int32_t result_type, bool ran, Operand& op);
+
 // Runs [st], already built, and makes its picked-up value the operand [op].
 bool run_call(Evaluation& ev, Statement* st, Operand& op);
 
@@ -169,5 +175,25 @@ bool evaluate_level(Evaluation& ev);
 // The value of the evaluation once ev.level holds the outermost level's
 // results: the final-name rule, a string list's last string, or the number.
 double finish(Evaluation& ev, bool* stopped);
+
+inline bool take_call_value(Evaluation& ev, int32_t result_type, bool ran, Operand& op) {
+    Interpreter* in = ev.in;
+    if (in->error_code) {
+        ev.failed = true;
+        return false;
+    }
+    if (!ran) {
+        ev.stopped = true;
+        ev.failed = true;
+        return false;
+    }
+    ResultValue value = pick_up_result(in, result_type);
+    if (!value.has_value) return ev.fail(ERR_MALFORMED);
+    // A string is no number: the variable's rule makes it a string operand.
+    if (value.is_string) return variable_operand(ev, in->system_string0, op);
+    op.kind = OPERAND_NUMBER;
+    op.number = value.number;
+    return true;
+}
 
 }  // namespace evaluation
