@@ -27,9 +27,10 @@ struct Routine {
 
 // An argument: the top level has no d.
 std::string argument(Random& r, bool in_call) {
+    // The last three name d.
     static const char* const ATOMS[] = {"n", "x", "y", "1", "2", "pass", "n + x", "y * 2", "0.5 * x - 2",
                                         "d", "d * 3", "d / 2"};
-    return ATOMS[r.below(sizeof ATOMS / sizeof *ATOMS - (in_call ? 0 : 2))];
+    return ATOMS[r.below(sizeof ATOMS / sizeof *ATOMS - (in_call ? 0 : 3))];
 }
 
 // A call of [to] with depth [depth] and arguments for its parameters; with
