@@ -593,8 +593,6 @@ inline bool bind_passed_number(Variable* p, double value) {
     return true;
 }
 
-// Makes the parameter copies of [label] in [frame] and binds arguments 1 on
-// of [st] to them. False with the ErrorCode set.
 // Binds the number [value] a call inside an expression passed to the copy
 // [p], as fetch_arg fetches it and bind_parameter binds it.
 inline bool bind_number(Interpreter* in, Variable* p, double value) {
@@ -613,7 +611,7 @@ struct CallArguments {
     int count;
 };
 
-// Binds [args] to the copies from [p] on.
+// Binds [args] to the copies from [p] on. False with the ErrorCode set.
 bool bind_arguments(Interpreter* in, const CallArguments& args, Variable* p) {
     if (!args.st) {
         for (int i = 0; p && i < args.count; ++i, p = p->next)
