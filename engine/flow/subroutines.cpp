@@ -766,8 +766,10 @@ BodyLine return_expression(Interpreter* in, const KeptLine* k, int32_t* result_t
     bool stopped = false;
     ResultValue result = evaluate_in_slot(in, &k->slots[0], skip_blanks(k->args[0]), &stopped);
     if (in->error_code || stopped) return BodyLine::STOPPED;
-    // As fetch_arg gives an expression's value.
-    ArgValue v{};
+    // As fetch_arg gives an expression's value: of it, store_return_value
+    // reads the type and the text or the number.
+    ArgValue v;
+    v.text = nullptr;
     if (result.is_string) {
         Variable* s = in->system_string0;
         v.text = s ? reinterpret_cast<const char*>(s->base) : "";
@@ -850,13 +852,13 @@ BodyEnd run_body(Interpreter* in, Variable* label, Statement* body) {
     return end;
 }
 
-// True when a call of [label] would do nothing but leave again: it has no
-// parameters (so no argument is fetched) and its first line is a kept bare
+// True when a call of [label], which has no parameters (so no argument is
+// fetched), would do nothing but leave again: its first line is a kept bare
 // RETURN that the engine's own operation runs, which quick_return would run
 // at once. Its scope would be entered and left with nothing made in it, and
 // the caller's generation would hold again afterwards.
 inline bool returns_at_once(const Interpreter* in, const Variable* label) {
-    if (!in->kept_lines || (label->params && label->params->next)) return false;
+    if (!in->kept_lines) return false;
     uint32_t line = static_cast<uint32_t>(label->line) + 1;
     if (line >= in->line_count || in->lines[line][0] == '\0') return false;
     const KeptLine& k = in->kept_lines[line];
@@ -870,7 +872,8 @@ inline bool returns_at_once(const Interpreter* in, const Variable* label) {
 // that completed last once the body has run. False when the run stops
 // (ErrorCode set, or not when the program ended).
 bool run_subroutine(Interpreter* in, Variable* label, const CallArguments& args, int32_t* result_type) {
-    if (returns_at_once(in, label)) {
+    uint32_t copies = parameter_count(label);
+    if (!copies && returns_at_once(in, label)) {
         // All the call and its RETURN do: the frame just pushed popped
         // again, the calling line current (it still is), no value.
         in->control_top -= 2;
@@ -880,10 +883,9 @@ bool run_subroutine(Interpreter* in, Variable* label, const CallArguments& args,
     }
     if (!enter_scope(in)) return false;
     // Binding may run calls of its own (an argument's expression), which
-    // take the frames after this one.
-    // A call without parameters has no copies to keep: it takes no frame
-    // (and binds nothing, as binding stops when the copies run out).
-    uint32_t copies = parameter_count(label);
+    // take the frames after this one. A call without parameters has no
+    // copies to keep: it takes no frame (and binds nothing, as binding
+    // stops when the copies run out).
     ParameterFrame* frame = copies ? open_parameter_frame(in, copies) : nullptr;
     Variable* first = nullptr;
     Statement* body = nullptr;
