@@ -771,7 +771,7 @@ double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
         if (l == last && ce->call_led) return run_call_led(ev, ce, r, stopped);
         const CompiledLevel& cl = ce->levels[l];
         Level& lv = ev.level;
-        double pure = 0;
+        double pure;
         if (cl.numeric == NUMERIC_PURE && pure_arithmetic_value(ev.in, &cl.form, &pure)) {
             // Nothing in it has an effect: its one value is all it leaves.
             lv.result_count = 0;

@@ -187,6 +187,21 @@ inline bool take_call_value(Evaluation& ev, int32_t result_type, bool ran, Opera
         ev.failed = true;
         return false;
     }
+    // The two results most calls give, read as pick_up_result reads them.
+    if (result_type == TYPE_DOUBLE && in->system_double0->data) {
+        double number;
+        std::memcpy(&number, in->system_double0->data, sizeof number);
+        op.kind = OPERAND_NUMBER;
+        op.number = number;
+        return true;
+    }
+    if (result_type == TYPE_INT && in->system_int0->data) {
+        int32_t number;
+        std::memcpy(&number, in->system_int0->data, sizeof number);
+        op.kind = OPERAND_NUMBER;
+        op.number = number;
+        return true;
+    }
     ResultValue value = pick_up_result(in, result_type);
     if (!value.has_value) return ev.fail(ERR_MALFORMED);
     // A string is no number: the variable's rule makes it a string operand.
