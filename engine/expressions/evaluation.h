@@ -188,18 +188,18 @@ inline bool take_call_value(Evaluation& ev, int32_t result_type, bool ran, Opera
         return false;
     }
     // The two results most calls give, read as pick_up_result reads them.
-    if (result_type == TYPE_DOUBLE && in->system_double0->data) {
-        double number;
-        std::memcpy(&number, in->system_double0->data, sizeof number);
+    const Variable* source = result_type == TYPE_DOUBLE ? in->system_double0
+                             : result_type == TYPE_INT  ? in->system_int0
+                                                        : nullptr;
+    if (source && source->data) {
         op.kind = OPERAND_NUMBER;
-        op.number = number;
-        return true;
-    }
-    if (result_type == TYPE_INT && in->system_int0->data) {
-        int32_t number;
-        std::memcpy(&number, in->system_int0->data, sizeof number);
-        op.kind = OPERAND_NUMBER;
-        op.number = number;
+        if (result_type == TYPE_DOUBLE) {
+            std::memcpy(&op.number, source->data, sizeof op.number);
+        } else {
+            int32_t number;
+            std::memcpy(&number, source->data, sizeof number);
+            op.number = number;
+        }
         return true;
     }
     ResultValue value = pick_up_result(in, result_type);
