@@ -321,8 +321,37 @@ struct LookupTable {
 //   its expression arguments compiled forms exactly as a kept line's do,
 //   under the same generation rule. They live in the compiled form's block,
 //   released with it; with the caches off the statement has no slots.
-//   Calls of routines keep none: their target is found through the
-//   TargetCache (find_routine), since every call moves the generation.
+//   A call of a routine's name keeps them too, the name's site first: the
+//   label it was found as by op_call (find_label stamps it as a kept line's
+//   target slot). While that stamp holds (every call of the routine inside
+//   a call of one shape, and the caller's generation given back after each
+//   call that changed nothing shared), the lookup would find the same
+//   label, so the call's statement is built without it; a call whose
+//   arguments are all numbers then runs without a statement at all
+//   (Interpreter::call_subroutine, flow/subroutines.h), while op_call is
+//   the handler of code 44. A stamp that does not hold goes the whole way,
+//   which finds the label again or fails as before.
+//
+// - Levels of numbers (expressions/compiled.cpp): a level of a compiled
+//   expression with operators and no list whose operands are numbers and
+//   names has the order its operators apply in kept beside it, as an
+//   arithmetic form, found once from its text. It gives its value from
+//   that form when every name is a site still valid on an INT or DOUBLE
+//   record (pure_arithmetic_value: no effect but its value); a level whose
+//   operands also hold calls and temporaries does the same once they are
+//   taken. Anything else, an operator that fails included, runs the level
+//   through evaluate_level as before.
+//
+// - Subroutine bodies (flow/subroutines.cpp run_body): a kept RETURN line,
+//   and a kept single-line IF without ELSE whose part is a RETURN, run in
+//   the body loop itself while the engine's own operations are the
+//   handlers of their codes and the call frame is on top: a value that is
+//   nothing, a site of an INT or DOUBLE, or an arithmetic form whose sites
+//   hold is stored as op_return stores it; any other value is evaluated
+//   through the line's slot as op_return's fetch would. A call of a
+//   subroutine without parameters whose first line is such a bare RETURN
+//   pushes and pops its frame and nothing else. Nothing is kept for these
+//   beyond the kept lines themselves.
 
 // - Math calls (expressions/compiled.cpp, ArithmeticForm): an expression
 //   made only of calls of the one-number math functions (math_kernels.h)

@@ -11,6 +11,7 @@
 #include "expressions/calls.h"
 #include "expressions/compiled.h"
 #include "expressions/evaluator.h"
+#include "flow/subroutines.h"
 #include "functions/random.h"
 #include "platform/platform.h"
 #include "statements/system.h"
@@ -66,6 +67,7 @@ Interpreter::Interpreter() {
     lookup.evaluate_at = [](Interpreter* in, ArgSlot* site, const char* text) {
         return evaluate_in_slot(in, site, text, nullptr);
     };
+    call_subroutine = ::call_subroutine;
 }
 
 Interpreter::~Interpreter() {

@@ -184,6 +184,14 @@ struct Interpreter {
         ResultValue (*evaluate_at)(Interpreter* in, struct ArgSlot* site, const char* text);
     } lookup;
 
+    // Calls inside compiled expressions: the call of a subroutine whose
+    // label the call's site knows, with numbers for its arguments, run as
+    // op_call runs the statement of such a call, without the statement
+    // (flow/subroutines.h call_subroutine; used only while the operation
+    // table's op_call is the handler of code 44). Installed at construction.
+    bool (*call_subroutine)(Interpreter* in, Variable* label, const double* values, int count,
+                            int32_t* result_type) = nullptr;
+
     // Caches of what lines, expressions and lookups derived once
     // (core/caches.h). [caches] switches every one of them off, for the
     // differential test run; no program can reach it. [generation] advances

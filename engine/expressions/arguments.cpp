@@ -16,6 +16,8 @@
 
 namespace {
 
+bool fetch_value(ArgValue* out, double value, int mode);
+
 void set_from_double(ArgValue* out, double value) {
     out->double_value = value;
     out->float_value = to_float(value);
@@ -66,6 +68,15 @@ bool fetch_number_literal(Interpreter* in, ArgValue* out, const char* text, int 
 // A number a call in an expression passed: what a literal of it would give,
 // a whole number in the signed 32-bit range an INT, any other a FLOAT
 // carrying the full double value.
+}  // namespace
+
+void passed_number(ArgValue* out, double value) {
+    *out = ArgValue{};
+    fetch_value(out, value, FETCH_ANY);
+}
+
+namespace {
+
 bool fetch_value(ArgValue* out, double value, int mode) {
     if (value >= -2147483648.0 && value <= 2147483647.0 && value == std::trunc(value)) {
         out->int_value = static_cast<int32_t>(value);

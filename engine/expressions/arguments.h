@@ -45,3 +45,7 @@ struct ArgValue {
 // block table has length 0, and fetched as a string its text is empty: it is
 // never read.
 ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, int mode);
+
+// What fetch_arg gives in FETCH_ANY for an ARG_VALUE argument of [value]:
+// the number a call inside an expression passed.
+void passed_number(ArgValue* out, double value);

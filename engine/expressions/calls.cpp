@@ -27,6 +27,38 @@ void set_argument_text(char* buffer, const char* text, uint32_t length) {
     buffer[length] = 0;
 }
 
+// Writes the arguments of the marker pairs at [m] into [st] from argument
+// [arg] on, as build_call does. Returns the bytes the pairs occupy, or 0
+// with the ErrorCode set.
+inline __attribute__((always_inline)) int fill_arguments(Interpreter* in, const unsigned char* m,
+                                                       const ExpressionTemporaries* temps, Statement* st, int arg) {
+    int pairs = 0;
+    for (; is_marker(m[0]); m += 2, ++pairs) {
+        int n = m[1];
+        if (m[0] == MARKER_EMPTY) continue;
+        bool valid = m[0] == MARKER_NUMBER ? n >= 1 && n <= temps->number_count
+                                           : n >= 1 && n <= temps->string_count;
+        if (!valid || arg == STATEMENT_ARGS) {
+            in->error_code = ERR_MALFORMED;
+            return 0;
+        }
+        char* buffer = st->args[arg];
+        if (m[0] == MARKER_NUMBER) {
+            // Evaluated once: the value itself is the argument.
+            buffer[0] = 0;
+            st->values[arg] = temps->numbers[n - 1];
+            st->kinds[arg] = ARG_VALUE;
+        } else if (m[0] == MARKER_STRING) {
+            st->kinds[arg] = set_string_argument(buffer, temps->strings[n - 1], temps->lengths[n - 1]);
+        } else {
+            st->kinds[arg] = set_name_argument(buffer, temps->strings[n - 1], temps->lengths[n - 1], false);
+        }
+        ++arg;
+    }
+    st->arg_count = static_cast<uint16_t>(arg);
+    return 2 * pairs;
+}
+
 }  // namespace
 
 int build_call(Interpreter* in, const char* token, const char* markers,
@@ -58,33 +90,21 @@ int build_call(Interpreter* in, const char* token, const char* markers,
         st->raw_text = st->args[0];
         arg = 1;
     }
-    const unsigned char* m = reinterpret_cast<const unsigned char*>(markers);
-    int pairs = 0;
-    for (; is_marker(m[0]); m += 2, ++pairs) {
-        int n = m[1];
-        if (m[0] == MARKER_EMPTY) continue;
-        bool valid = m[0] == MARKER_NUMBER ? n >= 1 && n <= temps->number_count
-                                           : n >= 1 && n <= temps->string_count;
-        if (!valid || arg == STATEMENT_ARGS) {
-            in->error_code = ERR_MALFORMED;
-            return 0;
-        }
-        char* buffer = st->args[arg];
-        if (m[0] == MARKER_NUMBER) {
-            // Evaluated once: the value itself is the argument.
-            buffer[0] = 0;
-            st->values[arg] = temps->numbers[n - 1];
-            st->kinds[arg] = ARG_VALUE;
-        } else if (m[0] == MARKER_STRING) {
-            st->kinds[arg] = set_string_argument(buffer, temps->strings[n - 1], temps->lengths[n - 1]);
-        } else {
-            st->kinds[arg] = set_name_argument(buffer, temps->strings[n - 1], temps->lengths[n - 1], false);
-        }
-        ++arg;
-    }
-    st->arg_count = static_cast<uint16_t>(arg);
-    return 2 * pairs;
+    return fill_arguments(in, reinterpret_cast<const unsigned char*>(markers), temps, st, arg);
 }
+
+int build_routine_call(Interpreter* in, const char* name, uint32_t length, const unsigned char* markers,
+                       const ExpressionTemporaries* temps, Statement* st) {
+    use_own_arguments(st);
+    st->result_type = NO_RESULT;
+    while (length && is_blank(name[length - 1])) --length;
+    set_argument_text(st->args[0], name, length);
+    st->code = CODE_CALL;
+    st->kinds[0] = ARG_NAME;
+    st->raw_text = st->args[0];
+    return fill_arguments(in, markers, temps, st, 1);
+}
+
 
 Variable* run_name_as_call(Interpreter* in, const char* text) {
     size_t n = std::strlen(text);

@@ -25,6 +25,12 @@ struct ExpressionTemporaries;
 int build_call(Interpreter* in, const char* token, const char* markers,
                const ExpressionTemporaries* temps, Statement* st);
 
+// Fills [st] as build_call does for the call of the subroutine named by the
+// [length] bytes at [name] (code 44), whose label the caller knows: the
+// name is not looked up. Returns as build_call.
+int build_routine_call(Interpreter* in, const char* name, uint32_t length, const unsigned char* markers,
+                       const ExpressionTemporaries* temps, Statement* st);
+
 // Writes [length] bytes of [text] into the argument buffer [buffer] as the
 // argument a string temporary becomes: in double quotes, cut to 253
 // characters. Returns its kind, ARG_STRING.

@@ -25,6 +25,7 @@
 #include "expressions/evaluator.h"
 #include "expressions/string_form.h"
 #include "expressions/temporaries.h"
+#include "values/liveness.h"
 #include "values/symbols.h"
 
 using namespace evaluation;
@@ -58,7 +59,8 @@ struct CompiledOperand {
     uint32_t length;  // bytes of it
     double number;
     ArgSlot site;     // C_NAME: where its lookup is kept
-    uint32_t sites;   // C_CALL of a function token: its first argument site, or NO_SITES
+    uint32_t sites;   // C_CALL: its first argument site (a routine's name first), or NO_SITES
+    bool routine;     // C_CALL of a routine's name, not of a function token
 };
 
 constexpr uint32_t NO_SITES = 0xFFFFFFFF;
@@ -70,11 +72,20 @@ struct PairRef {
     uint16_t slot;
 };
 
+// How a level of no list with operators gives its number (numeric_kind).
+enum NumericKind : uint8_t {
+    NUMERIC_NONE,   // some operand can be a string: evaluate_level decides
+    NUMERIC_PURE,   // numbers and names only: [form] reads it as a quick line does
+    NUMERIC_TAKEN,  // operands that are numbers or names once taken (calls, temporaries, ...)
+};
+
 struct CompiledLevel {
     CompiledOperand operands[LEVEL_OPERANDS];
     uint8_t operators[LEVEL_OPERATORS];
     uint8_t operand_count;
     uint8_t operator_count;
+    uint8_t numeric;      // NumericKind
+    ArithmeticForm form;  // not NUMERIC_NONE: the operators in the order climbing applies them
 };
 
 }  // namespace
@@ -164,11 +175,9 @@ char* compile_name(Compiler& c, char* p, CompiledOperand& op) {
             if (c.ref_slot[at] != EMPTY_GROUP) ++arguments;
         }
         if (arguments > STATEMENT_ARGS) return nullptr;
-        op.sites = NO_SITES;
-        if (token) {
-            op.sites = c.site_count;
-            c.site_count += STATEMENT_ARGS;
-        }
+        op.sites = c.site_count;
+        op.routine = !token;
+        c.site_count += STATEMENT_ARGS;
         return c.keep(start, length, &op.text) ? (op.length = length, p) : nullptr;
     }
     uint32_t length = static_cast<uint32_t>(p - start);
@@ -320,19 +329,34 @@ uint8_t append_operators(ArithmeticForm& f, const CompiledLevel& lv, const uint8
     return values[0];
 }
 
-// Makes operand [k] of [f] the number or name [op] (of [ce]) at [site].
-void set_operand(ArithmeticForm& f, int k, const CompiledExpression* ce, const CompiledOperand& op, const ArgSlot* site,
+// Makes operand [k] of [f] the number or name [op] (its text in [texts])
+// at [site].
+void set_operand(ArithmeticForm& f, int k, const char* texts, const CompiledOperand& op, const ArgSlot* site,
                  bool negated) {
     f.negated[k] = negated;
     if (negated) f.negations = true;
     f.sites[k] = op.kind == C_NAME ? site : nullptr;
-    f.names[k] = op.kind == C_NAME ? ce->texts + op.text : nullptr;
+    f.names[k] = op.kind == C_NAME ? texts + op.text : nullptr;
     f.numbers[k] = op.number;
 }
 
-// Writes the arithmetic form of [lv], the level of [ce], into [ce].
-void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
-    ArithmeticForm& f = ce->form;
+// What a level gives its number from, once its operands are taken.
+uint8_t numeric_kind(const CompiledLevel& lv) {
+    if (!lv.operator_count) return NUMERIC_NONE;
+    for (int k = 0; k < lv.operator_count; ++k)
+        if (lv.operators[k] == OP_COMMA) return NUMERIC_NONE;
+    uint8_t kind = NUMERIC_PURE;
+    for (int k = 0; k < lv.operand_count; ++k) {
+        uint8_t c = lv.operands[k].kind;
+        if (c == C_STRING) return NUMERIC_NONE;
+        if (c != C_NUMBER && c != C_NAME) kind = NUMERIC_TAKEN;
+    }
+    return kind;
+}
+
+// Writes the arithmetic form of [lv], whose texts are at [texts], into [f]:
+// its operands and its operators as steps.
+void order_arithmetic(const CompiledLevel& lv, ArithmeticForm& f, const char* texts) {
     f.operand_count = lv.operand_count;
     f.step_count = 0;
     f.negations = false;
@@ -340,10 +364,13 @@ void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) {
     uint8_t identity[LEVEL_OPERANDS];
     for (int k = 0; k < lv.operand_count; ++k) {
         identity[k] = static_cast<uint8_t>(k);
-        set_operand(f, k, ce, lv.operands[k], &lv.operands[k].site, lv.operands[k].negated);
+        set_operand(f, k, texts, lv.operands[k], &lv.operands[k].site, lv.operands[k].negated);
     }
     append_operators(f, lv, identity);
 }
+
+// Writes the arithmetic form of [lv], the level of [ce], into [ce].
+void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) { order_arithmetic(lv, ce->form, ce->texts); }
 
 // The call [op] when it is one of a math function whose operation computes
 // its kernel alone (math_kernels.h) with one argument, a group of one value:
@@ -404,7 +431,7 @@ bool order_calls(CompiledExpression* ce) {
             if (f.operand_count == LEVEL_OPERANDS) return false;
             const ArgSlot* site = lv.operator_count ? &op.site : &ce->sites[argument_of[l]];
             values[l][k] = f.operand_count;
-            set_operand(f, f.operand_count++, ce, op, site, op.negated);
+            set_operand(f, f.operand_count++, ce->texts, op, site, op.negated);
         }
     }
     uint8_t level_value[COMPILED_LEVELS];
@@ -443,7 +470,7 @@ bool is_single_call(const CompiledLevel* levels, int count) {
     const CompiledOperand& call = outer.operands[0];
     const CompiledLevel& args = levels[0];
     int results = args.operand_count ? args.operator_count + 1 : 1;  // an empty group leaves one pair
-    if (call.kind != C_CALL || call.sites == NO_SITES || call.pair_count != results) return false;
+    if (call.kind != C_CALL || call.routine || call.pair_count != results) return false;
     if (args.operand_count && args.operator_count != args.operand_count - 1) return false;
     for (int k = 0; k < args.operator_count; ++k)
         if (args.operators[k] != OP_COMMA) return false;
@@ -457,7 +484,7 @@ bool is_single_call(const CompiledLevel* levels, int count) {
 // A level of the call of a function token alone or followed by string
 // literals joined to it by +: MID(s, i % 10 + 1, 3) + "x".
 bool is_call_led(const CompiledLevel& lv) {
-    if (!lv.operand_count || lv.operands[0].kind != C_CALL || lv.operands[0].sites == NO_SITES) return false;
+    if (!lv.operand_count || lv.operands[0].kind != C_CALL || lv.operands[0].routine) return false;
     if (lv.operator_count != lv.operand_count - 1) return false;
     for (int k = 0; k < lv.operator_count; ++k)
         if (lv.operators[k] != OP_ADD) return false;
@@ -669,6 +696,11 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     ce->form.calls = false;
     if (ce->arithmetic) order_arithmetic(ce->levels[0], ce);
     else order_calls(ce);
+    for (int l = 0; l < count; ++l) {
+        CompiledLevel& lv = ce->levels[l];
+        lv.numeric = numeric_kind(lv);
+        if (lv.numeric != NUMERIC_NONE) order_arithmetic(lv, lv.form, ce->texts);
+    }
     ce->string_form = make_string_form(ce);
     return ce;
 }
@@ -716,6 +748,68 @@ Statement* build_compiled_call(Evaluation& ev, const CompiledExpression* ce, con
     // arguments names: its sites keep it as a kept line's do.
     if (co.sites != NO_SITES && ev.in->caches) st->slots = ce->sites + co.sites;
     return st;
+}
+
+// The label the site of the routine call [co] found, while what it found
+// holds (a lookup of the name would find it again) and it is a subroutine;
+// null otherwise.
+Variable* known_subroutine(const Interpreter* in, const CompiledExpression* ce, const CompiledOperand& co) {
+    const ArgSlot& site = ce->sites[co.sites];
+    Variable* label = site.variable;
+    if (!in->caches || !label || !stamp_holds(in, site.generation)) return nullptr;
+    if (label->type != TYPE_LABEL_0 || label->call_copy || label->foreign) return nullptr;
+    return label;
+}
+
+// The statement of the call [co] of the subroutine its site knows
+// (known_subroutine), as build_call builds it from the routine's name and the
+// pairs as they stand now, without the name's lookup: it would find the same
+// label. Null with the evaluation failed.
+Statement* build_subroutine_call(Evaluation& ev, const CompiledExpression* ce, const LevelResults& r,
+                                 const CompiledOperand& co) {
+    Statement* st = call_statement(ev);
+    if (!st) return nullptr;
+    unsigned char markers[2 * CALL_PAIRS_MAX + 1];
+    unsigned char* q = markers;
+    for (int i = 0; i < co.pair_count; ++i, q += 2) pair_of(r, ce->pairs[co.first_pair + i], q, q + 1);
+    *q = 0;
+    if (!build_routine_call(ev.in, ce->texts + co.text, co.length, markers, &ev.temps, st)) {
+        ev.fail_passed_on();
+        return nullptr;
+    }
+    st->slots = ce->sites + co.sites;
+    return st;
+}
+
+// Runs the call [co] of the subroutine [label] its site knows, when every
+// argument it passes is a number (the pairs as they stand now), as run_call
+// runs the statement build_call would build for it: the call itself as op_call
+// runs that statement, its value picked up as the statement's would be.
+// False with nothing done when an argument is not a number, or the engine's
+// own operation does not run calls; else as run_call.
+bool run_numbers_call(Evaluation& ev, const CompiledExpression* ce, const LevelResults& r,
+                      const CompiledOperand& co, Variable* label, Operand& op, bool* ran) {
+    Interpreter* in = ev.in;
+    if (in->handlers[CODE_CALL] != operation_table[CODE_CALL] || !in->call_subroutine) return false;
+    double values[CALL_PAIRS_MAX];
+    int count = 0;
+    const ExpressionTemporaries& t = ev.temps;
+    for (int i = 0; i < co.pair_count; ++i) {
+        unsigned char marker, n;
+        pair_of(r, ce->pairs[co.first_pair + i], &marker, &n);
+        if (marker == MARKER_EMPTY) continue;
+        // What build_call refuses, it refuses: the whole way.
+        if (marker != MARKER_NUMBER || n < 1 || n > t.number_count || count + 1 == STATEMENT_ARGS) return false;
+        values[count++] = t.numbers[n - 1];
+    }
+    int32_t result_type = NO_RESULT;
+    bool done;
+    {
+        RecordHold hold(in);
+        done = in->call_subroutine(in, label, values, count, &result_type);
+    }
+    *ran = take_call_value(ev, result_type, done, op);
+    return true;
 }
 
 // Makes the compiled operand [co] the operand [op], running what reading it
@@ -770,6 +864,12 @@ bool take_operand(Evaluation& ev, const CompiledExpression* ce, const LevelResul
             return true;
         }
         case C_CALL: {
+            if (Variable* label = co.routine ? known_subroutine(ev.in, ce, co) : nullptr) {
+                bool ran = false;
+                if (run_numbers_call(ev, ce, r, co, label, op, &ran)) return ran;
+                Statement* st = build_subroutine_call(ev, ce, r, co);
+                return st && run_call(ev, st, op);
+            }
             char call[CALL_TEXT_SIZE];
             Statement* st = build_compiled_call(ev, ce, r, co, call);
             return st && run_call(ev, st, op);
@@ -894,6 +994,38 @@ double run_call_led(Evaluation& ev, const CompiledExpression* ce, const LevelRes
     return ev.failed ? 0 : ev.last_number;
 }
 
+// The operands of the level just taken, [cl], when they are all numbers
+// and names of INT or DOUBLE records whose sites hold (resolving them has no
+// effect then), give its value as evaluate_level would: committed, true.
+// False with nothing done when anything is otherwise or an operator fails:
+// evaluate_level then does what it does.
+bool numeric_level(Evaluation& ev, const CompiledLevel& cl) {
+    Level& lv = ev.level;
+    double v[ARITHMETIC_VALUES];
+    for (int k = 0; k < lv.operand_count; ++k) {
+        const Operand& op = lv.operands[k];
+        double x;
+        if (op.kind == OPERAND_NUMBER) {
+            x = op.number;
+        } else if (op.kind == OPERAND_NAME && op.site) {
+            const Variable* var = site_record(ev.in, op.site);
+            if (!var) return false;
+            if (var->type == TYPE_INT) x = load_value<int32_t>(var->data);
+            else if (var->type == TYPE_DOUBLE) x = load_value<double>(var->data);
+            else return false;
+        } else {
+            return false;
+        }
+        v[k] = op.negated ? -x : x;
+    }
+    uint8_t error = ERR_NONE;
+    double value = apply_steps(&cl.form, v, &error);
+    if (error) return false;
+    lv.result_count = 0;
+    commit_number(ev, value);
+    return true;
+}
+
 double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
     LevelResults r;
     uint32_t last = ce->level_count - 1;
@@ -901,6 +1033,20 @@ double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
         if (l == last && ce->call_led) return run_call_led(ev, ce, r, stopped);
         const CompiledLevel& cl = ce->levels[l];
         Level& lv = ev.level;
+        double pure;
+        if (cl.numeric == NUMERIC_PURE && pure_arithmetic_value(ev.in, &cl.form, &pure)) {
+            // Nothing in it has an effect: its one value is all it leaves.
+            lv.result_count = 0;
+            if (!commit_number(ev, pure)) {
+                if (stopped) *stopped = ev.stopped;
+                return 0;
+            }
+            if (l == last) break;
+            r.marker[l][0] = lv.result_marker[0];
+            r.index[l][0] = lv.result_index[0];
+            ev.level_pool.reset();
+            continue;
+        }
         lv.operand_count = 0;
         lv.operator_count = cl.operator_count;
         lv.close = nullptr;
@@ -915,7 +1061,9 @@ double run(Evaluation& ev, const CompiledExpression* ce, bool* stopped) {
             ok = take_operand(ev, ce, r, cl.operands[k], op);
             if (ok) lv.operand_count = k + 1;
         }
-        if (!ok || !evaluate_level(ev)) {
+        bool taken = ok && cl.numeric == NUMERIC_TAKEN && numeric_level(ev, cl);
+        if (taken && ev.failed) ok = false;
+        if (!ok || (!taken && !evaluate_level(ev))) {
             if (stopped) *stopped = ev.stopped;
             return 0;
         }

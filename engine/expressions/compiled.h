@@ -107,7 +107,7 @@ inline double apply_common_operator(uint8_t code, double a, double b, uint8_t* e
 // The value the operators of [f] give over the operand values [v]
 // (negations applied), which has room for ARITHMETIC_VALUES; [error] gets
 // the first operator's failure.
-inline double apply_steps(const ArithmeticForm* f, double* v, uint8_t* error) {
+inline __attribute__((always_inline)) double apply_steps(const ArithmeticForm* f, double* v, uint8_t* error) {
     const ArithmeticStep* step = f->steps;
     if (f->step_count == 1) return apply_common_operator(step->code, v[0], v[1], error);
     double* out = v + f->operand_count;

@@ -11,6 +11,7 @@
 
 #include "core/interpreter.h"
 #include "expressions/temporaries.h"
+#include "values/results.h"
 
 struct Statement;
 
@@ -138,6 +139,11 @@ char* scan_operator(char* p, uint8_t* code);
 // memory for one (the evaluation then has stopped).
 Statement* call_statement(Evaluation& ev);
 
+// Makes the value a call left in the system variable of [result_type] the
+// operand [op], as the value of a call's statement is taken; [ran] is false
+// when the call stopped the run. False with the evaluation failed.
+inline bool take_call_value(Evaluation& ev, int32_t result_type, bool ran, Operand& op);
+
 // Runs [st], already built, and makes its picked-up value the operand [op].
 bool run_call(Evaluation& ev, Statement* st, Operand& op);
 
@@ -178,5 +184,40 @@ bool evaluate_level(Evaluation& ev);
 // The value of the evaluation once ev.level holds the outermost level's
 // results: the final-name rule, a string list's last string, or the number.
 double finish(Evaluation& ev, bool* stopped);
+
+inline bool take_call_value(Evaluation& ev, int32_t result_type, bool ran, Operand& op) {
+    Interpreter* in = ev.in;
+    if (in->error_code) {
+        ev.failed = true;
+        return false;
+    }
+    if (!ran) {
+        ev.stopped = true;
+        ev.failed = true;
+        return false;
+    }
+    // The two results most calls give, read as pick_up_result reads them.
+    const Variable* source = result_type == TYPE_DOUBLE ? in->system_double0
+                             : result_type == TYPE_INT  ? in->system_int0
+                                                        : nullptr;
+    if (source && source->data) {
+        op.kind = OPERAND_NUMBER;
+        if (result_type == TYPE_DOUBLE) {
+            std::memcpy(&op.number, source->data, sizeof op.number);
+        } else {
+            int32_t number;
+            std::memcpy(&number, source->data, sizeof number);
+            op.number = number;
+        }
+        return true;
+    }
+    ResultValue value = pick_up_result(in, result_type);
+    if (!value.has_value) return ev.fail(ERR_MALFORMED);
+    // A string is no number: the variable's rule makes it a string operand.
+    if (value.is_string) return variable_operand(ev, in->system_string0, op);
+    op.kind = OPERAND_NUMBER;
+    op.number = value.number;
+    return true;
+}
 
 }  // namespace evaluation

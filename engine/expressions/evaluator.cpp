@@ -163,28 +163,11 @@ bool resolve_operand(Evaluation& ev, Operand& op) {
     return variable_operand(ev, v, op);
 }
 
+
 // Makes the value that the call [st] left in its system variable the
 // operand [op]; [ran] is false when the call's operation stopped the run.
 bool take_call_result(Evaluation& ev, Statement* st, bool ran, Operand& op) {
-    Interpreter* in = ev.in;
-    if (in->error_code) {
-        ev.failed = true;
-        return false;
-    }
-    if (!ran) {
-        ev.stopped = true;
-        ev.failed = true;
-        return false;
-    }
-    ResultValue value = pick_up_result(in, st->result_type);
-    if (!value.has_value) return ev.fail(ERR_MALFORMED);
-    if (value.is_string) {
-        if (!string_operand(ev, in->system_string0, op)) return false;
-    } else {
-        op.kind = OPERAND_NUMBER;
-        op.number = value.number;
-    }
-    return true;
+    return take_call_value(ev, st->result_type, ran, op);
 }
 
 Statement* call_statement(Evaluation& ev) {

@@ -1,12 +1,16 @@
 // Labels, jumps, the program end and subroutines.
 #include "flow/subroutines.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/caches.h"
 #include "core/interpreter.h"
 #include "core/statement_codes.h"
 #include "expressions/arguments.h"
+#include "expressions/compiled.h"
+#include "flow/blocks.h"
 #include "flow/control_stack.h"
 #include "values/acceptance.h"
 #include "values/liveness.h"
@@ -251,6 +255,16 @@ static Variable* find_target(Interpreter* in, Statement* st, int index) {
     return nullptr;
 }
 
+// The label argument 0 of [st] names, when its slot found it under a stamp
+// that holds (as find_label takes it); null when only find_target can tell.
+inline Variable* kept_label(const Interpreter* in, const Statement* st) {
+    if (!st->slots || !in->caches || st->args[0][0] == '$') return nullptr;
+    const ArgSlot& slot = st->slots[0];
+    Variable* label = slot.variable;
+    if (!label || !stamp_holds(in, slot.generation) || label->type != TYPE_LABEL_0 || label->call_copy) return nullptr;
+    return label;
+}
+
 Statement* op_goto(Interpreter* in, Statement* st) {
     if (st->arg_count == 0) {
         in->error_code = ERR_MALFORMED;
@@ -477,10 +491,18 @@ bool make_copies(Interpreter* in, Variable* label, ParameterFrame* frame, Variab
     for (const Variable* t = label->params ? label->params->next : nullptr; t; t = t->next, ++i) {
         CallCopy* slot = &frame->copies[i];
         Variable* c = &slot->record;
-        std::memset(c, 0, sizeof *c);
+        // Every word a copy does not take from its template starts as zero
+        // (a library file belongs to foreign routines alone, and no copy is
+        // one: only its first byte is cleared). Word by word: the record is
+        // made at every call.
         std::memcpy(c->name, t->name, sizeof c->name);
+        c->prev = c->next = c->params = c->target = nullptr;
         c->type = t->type;
         copy_roles(c, t);
+        c->data = c->base = nullptr;
+        c->builtin = c->foreign = c->read_only = c->cdecl_call = 0;
+        c->library_file[0] = 0;
+        c->target_id = c->lender_id = RecordId{0, 0};
         c->borrowed = t->borrowed;
         c->no_release = t->no_release;
         std::memcpy(c->dims, t->dims, sizeof c->dims);
@@ -540,7 +562,7 @@ void end_call_scope(Interpreter* in, ParameterFrame* frame, const CallStamp& sta
         locals->prev = nullptr;
         release_variables(in, locals, false);
     }
-    if (last_copy) {
+    if (last_copy && frame) {
         frame->head.next = scope;
         release_copies(in, frame);
     }
@@ -548,39 +570,273 @@ void end_call_scope(Interpreter* in, ParameterFrame* frame, const CallStamp& sta
     restore_caller_generation(in, stamp);
 }
 
-// Makes the parameter copies of [label] in [frame] and binds arguments 1 on
-// of [st] to them. False with the ErrorCode set.
-bool bind_arguments(Interpreter* in, Statement* st, Variable* label, ParameterFrame* frame, Variable** first) {
-    if (!make_copies(in, label, frame, first)) return false;
-    Variable* p = *first;
+// Binds the number [value] a call inside an expression passed to the
+// single INT or DOUBLE copy [p] as bind_parameter binds what fetch_arg
+// makes of it (a whole number of 32 bits an INT, any other a FLOAT with the
+// full value). False, nothing done, for any other copy or an INT copy
+// given a number that is not such a whole one.
+inline bool bind_passed_number(Variable* p, double value) {
+    if (p->indexed || !p->data || (p->type != TYPE_INT && p->type != TYPE_DOUBLE)) return false;
+    bool whole = false;
+    int32_t n = 0;
+    if (value >= -2147483648.0 && value <= 2147483647.0) {
+        n = static_cast<int32_t>(value);
+        whole = static_cast<double>(n) == value;
+    }
+    if (p->type == TYPE_INT) {
+        if (!whole) return false;
+        std::memcpy(p->data, &n, sizeof n);
+        return true;
+    }
+    double stored = whole ? static_cast<double>(n) : value;
+    std::memcpy(p->data, &stored, sizeof stored);
+    return true;
+}
+
+// Binds the number [value] a call inside an expression passed to the copy
+// [p], as fetch_arg fetches it and bind_parameter binds it.
+inline bool bind_number(Interpreter* in, Variable* p, double value) {
+    if (in->error_code) return false;  // as fetch_arg fails on a code set before
+    if (bind_passed_number(p, value)) return true;
+    ArgValue fetched;
+    passed_number(&fetched, value);
+    return bind_parameter(in, p, fetched);
+}
+
+// The arguments of a call: arguments 1 on of [st], or without a statement
+// the [count] numbers [values] a call inside an expression passed.
+struct CallArguments {
+    Statement* st;
+    const double* values;
+    int count;
+};
+
+// Binds [args] to the copies from [p] on. False with the ErrorCode set.
+bool bind_arguments(Interpreter* in, const CallArguments& args, Variable* p) {
+    if (!args.st) {
+        for (int i = 0; p && i < args.count; ++i, p = p->next)
+            if (!bind_number(in, p, args.values[i])) return false;
+        return true;
+    }
+    Statement* st = args.st;
     for (int i = 1; p && i < st->arg_count; ++i, p = p->next) {
+        // A number a call inside an expression passed: fetched as fetch_arg
+        // fetches it, without reading its text.
+        if (st->kinds[i] == ARG_VALUE) {
+            if (!bind_number(in, p, st->values[i])) return false;
+            continue;
+        }
         ArgValue value;
         if (!fetch_arg(in, &value, st, i, FETCH_ANY) || !bind_parameter(in, p, value)) return false;
     }
     return true;
 }
 
+// The statement of the call bodies' pool at its depth (pool_statement).
+inline Statement* body_statement(Interpreter* in) {
+    StatementPool& pool = in->call_bodies;
+    if (pool.depth < pool.capacity && pool.items[pool.depth]) return pool.items[pool.depth];
+    return pool_statement(in, &pool);
+}
+
+// Stores the value [v] a RETURN gives where its type's value is picked up
+// (the system variable of its result type) and returns that result type;
+// NO_RESULT, nothing stored, for a type that gives none.
+int32_t store_return_value(Interpreter* in, const ArgValue& v) {
+    switch (v.type) {
+    case TYPE_STRING: {
+        Variable* out = in->system_string0;
+        char* text = reinterpret_cast<char*>(out->base ? out->base : out->data);
+        // The whole capacity, not the view an earlier index may have left.
+        if (v.text != text) bounded_copy(text, v.text ? v.text : "", static_cast<int32_t>(out->count) - 1);
+        return TYPE_STRING;
+    }
+    case TYPE_CHAR:
+    case TYPE_INT:
+    case TYPE_WORD:
+    case TYPE_UINT:
+        std::memcpy(in->system_int0->data, &v.int_value, sizeof(int32_t));
+        return TYPE_INT;
+    case TYPE_FLOAT:
+        std::memcpy(in->system_float0->data, &v.float_value, sizeof(float));
+        return TYPE_FLOAT;
+    case TYPE_DOUBLE:
+        std::memcpy(in->system_double0->data, &v.double_value, sizeof(double));
+        return TYPE_DOUBLE;
+    case TYPE_POINTER: {
+        Variable* out = in->system_pointer0;
+        void* word = nullptr;
+        if (v.variable && v.variable->data) std::memcpy(&word, v.variable->data, sizeof word);
+        std::memcpy(out->data, &word, sizeof word);
+        if (v.variable) copy_designation(out, v.variable);
+        else designate(out, nullptr);
+        return TYPE_POINTER;
+    }
+    case TYPE_INT64:
+    case TYPE_UINT64:
+        std::memcpy(in->system_int64->data, &v.int64_value, sizeof(int64_t));
+        return v.type;
+    default:
+        return NO_RESULT;
+    }
+}
+
 // How a subroutine body ended.
 struct BodyEnd {
-    bool stop;        // the run ends
-    bool released;    // memory ran out and the run state is gone, the call's scope with it
-    Statement* last;  // the statement that completed last (its result type is the call's)
+    bool stop;            // the run ends
+    bool released;        // memory ran out and the run state is gone, the call's scope with it
+    int32_t result_type;  // the result type of the statement that completed last: the call's
 };
+
+// Leaves the current call as op_return does when the call frame is on top
+// of the control stack: the frame popped, the calling line current. False,
+// nothing done, when block frames or no frame are above it.
+inline bool pop_call_frame(Interpreter* in) {
+    uint32_t top = in->control_top;
+    if (top < 2 || in->control_stack[top - 1] != FRAME_CALL) return false;
+    in->current_line = static_cast<uint32_t>(in->control_stack[top - 2]);
+    in->control_top = top - 2;
+    return true;
+}
+
+// The value of a RETURN line [k] when reading it has no effect (nothing, a
+// name whose site holds an INT or a DOUBLE, or an arithmetic form whose
+// sites all hold): [type] gets its type (NO_RESULT for none), [value] the
+// number. False: the line runs through its operation.
+inline bool plain_return_value(const Interpreter* in, const KeptLine* k, int32_t* type, double* value) {
+    if (k->arg_count == 0) {
+        *type = NO_RESULT;
+        return true;
+    }
+    if (k->kinds[0] == ARG_NAME) {
+        const Variable* v = site_record(in, &k->slots[0]);
+        if (!v) return false;
+        if (v->type == TYPE_INT) *value = load_value<int32_t>(v->data);
+        else if (v->type == TYPE_DOUBLE) *value = load_value<double>(v->data);
+        else return false;
+        *type = v->type;
+        return true;
+    }
+    if (k->kinds[0] != ARG_EXPRESSION) return false;
+    const ArithmeticForm* f = arithmetic_form(static_cast<const CompiledExpression*>(k->slots[0].compiled));
+    if (!f || !pure_arithmetic_value(in, f, value)) return false;
+    *type = TYPE_DOUBLE;  // what an expression's number is fetched as
+    return true;
+}
+
+// Runs the kept RETURN line [k] as op_return does, when its value is plain
+// and its call frame is on top; false, nothing done, otherwise.
+inline bool quick_return(Interpreter* in, const KeptLine* k, int32_t* result_type) {
+    if (k->state != KEPT_READY || k->bare_call || k->code != CODE_RETURN) return false;
+    if (in->handlers[CODE_RETURN] != operation_table[CODE_RETURN]) return false;
+    int32_t type = NO_RESULT;
+    double value = 0;
+    if (!plain_return_value(in, k, &type, &value) || !pop_call_frame(in)) return false;
+    if (type == TYPE_INT) {
+        int32_t n = static_cast<int32_t>(value);
+        std::memcpy(in->system_int0->data, &n, sizeof n);
+    } else if (type == TYPE_DOUBLE) {
+        std::memcpy(in->system_double0->data, &value, sizeof value);
+    }
+    *result_type = type;
+    return true;
+}
+
+// How a body line run by quick_body_line ended.
+enum class BodyLine : uint8_t {
+    NOT_RUN,   // nothing done: the line runs through its operation
+    RAN,       // as its operation would have returned the statement
+    STOPPED,   // as its operation would have returned nothing (ErrorCode may be set)
+};
+
+// Runs the kept RETURN line [k] of a value that is not plain, with its call
+// frame on top, as op_return runs it: the frame popped, the value evaluated
+// through the line's slot while the line is still current, then stored and
+// the calling line made current. NOT_RUN when it is otherwise.
+BodyLine return_expression(Interpreter* in, const KeptLine* k, int32_t* result_type) {
+    if (k->state != KEPT_READY || k->bare_call || k->code != CODE_RETURN || k->arg_count == 0 ||
+        k->kinds[0] != ARG_EXPRESSION || in->handlers[CODE_RETURN] != operation_table[CODE_RETURN])
+        return BodyLine::NOT_RUN;
+    uint32_t top = in->control_top;
+    if (top < 2 || in->control_stack[top - 1] != FRAME_CALL) return BodyLine::NOT_RUN;
+    uint32_t calling_line = static_cast<uint32_t>(in->control_stack[top - 2]);
+    in->control_top = top - 2;
+    in->error_code = ERR_NONE;
+    *result_type = NO_RESULT;
+    bool stopped = false;
+    ResultValue result = evaluate_in_slot(in, &k->slots[0], skip_blanks(k->args[0]), &stopped);
+    if (in->error_code || stopped) return BodyLine::STOPPED;
+    // As fetch_arg gives an expression's value: of it, store_return_value
+    // reads the type and the text or the number.
+    ArgValue v;
+    v.text = nullptr;
+    if (result.is_string) {
+        Variable* s = in->system_string0;
+        v.text = s ? reinterpret_cast<const char*>(s->base) : "";
+        v.type = TYPE_STRING;
+    } else {
+        v.double_value = result.number;
+        v.type = TYPE_DOUBLE;
+    }
+    in->current_line = calling_line;
+    *result_type = store_return_value(in, v);
+    return BodyLine::RAN;
+}
+
+// Runs the body line [k] itself when it is a RETURN (return_expression), or
+// a single-line IF whose one part is a RETURN, with a condition and a value
+// that have no effect (see plain_return_value): the line's effects are
+// exactly its operations'. [returned] tells whether a RETURN ran.
+BodyLine quick_body_line(Interpreter* in, const KeptLine* k, bool* returned, int32_t* result_type) {
+    if (k->code == CODE_RETURN) {
+        if ((*returned = quick_return(in, k, result_type))) return BodyLine::RAN;
+        BodyLine ran = return_expression(in, k, result_type);
+        *returned = ran != BodyLine::NOT_RUN;
+        return ran;
+    }
+    if (k->code != CODE_IF || k->state != KEPT_READY || k->bare_call) return BodyLine::NOT_RUN;
+    const KeptIf* parts = k->if_parts;
+    if (!parts || !parts->is_single || parts->else_text || in->handlers[CODE_IF] != operation_table[CODE_IF])
+        return BodyLine::NOT_RUN;
+    const KeptLine& then_line = parts->then_line;
+    if (then_line.code != CODE_RETURN || then_line.state != KEPT_READY) return BodyLine::NOT_RUN;
+    const ArithmeticForm* f = arithmetic_form(static_cast<const CompiledExpression*>(parts->condition_slot.compiled));
+    double condition;
+    if (!f || !pure_arithmetic_value(in, f, &condition)) return BodyLine::NOT_RUN;
+    if (!is_true(condition)) {
+        // A false IF without an ELSE part completes as itself.
+        *returned = false;
+        *result_type = NO_RESULT;
+        return BodyLine::RAN;
+    }
+    *returned = quick_return(in, &then_line, result_type);
+    return *returned ? BodyLine::RAN : BodyLine::NOT_RUN;
+}
 
 // Runs the body of [label] from the line after it, decoding into [body],
 // until a RETURN, an error, a stop or the end of the program.
 BodyEnd run_body(Interpreter* in, Variable* label, Statement* body) {
-    BodyEnd end{false, false, body};
+    BodyEnd end{false, false, NO_RESULT};
     bool returned = false;
     in->current_line = static_cast<uint32_t>(label->line) + 1;
     while (in->current_line < in->line_count) {
         if (in->lines[in->current_line][0] != '\0') {
-            Statement* ran = nullptr;
-            LineEnd line_end = run_program_line(in, body, in->current_line, &ran);
-            if (line_end == LineEnd::STOPPED) end.stop = true;
-            if (line_end != LineEnd::UNDECODED) {
-                end.last = ran ? ran : body;
-                returned = end.last->code == CODE_RETURN;
+            BodyLine quick = in->kept_lines ? quick_body_line(in, &in->kept_lines[in->current_line], &returned,
+                                                              &end.result_type)
+                                            : BodyLine::NOT_RUN;
+            if (quick == BodyLine::RAN) {
+                in->error_code = ERR_NONE;
+            } else if (quick == BodyLine::STOPPED) {
+                end.stop = true;
+            } else {
+                Statement* ran = nullptr;
+                LineEnd line_end = run_program_line(in, body, in->current_line, &ran);
+                if (line_end == LineEnd::STOPPED) end.stop = true;
+                if (line_end != LineEnd::UNDECODED) {
+                    const Statement* last = ran ? ran : body;
+                    end.result_type = last->result_type;
+                    returned = last->code == CODE_RETURN;
+                }
             }
         }
         ++in->current_line;
@@ -595,6 +851,73 @@ BodyEnd run_body(Interpreter* in, Variable* label, Statement* body) {
     if (!returned && in->current_line >= in->line_count) end.stop = true;
     return end;
 }
+
+// True when a call of [label], which has no parameters (so no argument is
+// fetched), would do nothing but leave again: its first line is a kept bare
+// RETURN that the engine's own operation runs, which quick_return would run
+// at once. Its scope would be entered and left with nothing made in it, and
+// the caller's generation would hold again afterwards.
+inline bool returns_at_once(const Interpreter* in, const Variable* label) {
+    if (!in->kept_lines) return false;
+    uint32_t line = static_cast<uint32_t>(label->line) + 1;
+    if (line >= in->line_count || in->lines[line][0] == '\0') return false;
+    const KeptLine& k = in->kept_lines[line];
+    return k.state == KEPT_READY && !k.bare_call && k.code == CODE_RETURN && k.arg_count == 0 &&
+           in->handlers[CODE_RETURN] == operation_table[CODE_RETURN];
+}
+
+// Runs a call of the subroutine [label] once its frame is pushed, as op_call
+// does: its scope entered, its copies made and bound to [args], its body
+// run, its scope left. [result_type] gets the result type of the statement
+// that completed last once the body has run. False when the run stops
+// (ErrorCode set, or not when the program ended).
+bool run_subroutine(Interpreter* in, Variable* label, const CallArguments& args, int32_t* result_type) {
+    uint32_t copies = parameter_count(label);
+    if (!copies && returns_at_once(in, label)) {
+        // All the call and its RETURN do: the frame just pushed popped
+        // again, the calling line current (it still is), no value.
+        in->control_top -= 2;
+        in->error_code = ERR_NONE;
+        *result_type = NO_RESULT;
+        return true;
+    }
+    if (!enter_scope(in)) return false;
+    // Binding may run calls of its own (an argument's expression), which
+    // take the frames after this one. A call without parameters has no
+    // copies to keep: it takes no frame (and binds nothing, as binding
+    // stops when the copies run out).
+    ParameterFrame* frame = copies ? open_parameter_frame(in, copies) : nullptr;
+    Variable* first = nullptr;
+    Statement* body = nullptr;
+    bool ready = !copies || (frame && make_copies(in, label, frame, &first) && bind_arguments(in, args, first));
+    // Not new_statement, whose failure releases the whole run state while
+    // the call still holds its frame, scope and copies: this failure only
+    // sets ErrorCode 2.
+    if (ready && !(body = body_statement(in))) ready = false;
+    if (!ready) {
+        // A failed allocation in an argument may have released the run
+        // state, the frames and the saved scope with it.
+        if (!in->lines) return false;
+        if (frame) {
+            release_copies(in, frame);
+            close_parameter_frame(in);
+        }
+        leave_scope(in);
+        return false;
+    }
+
+    CallStamp stamp = open_call_scope(in, first, label, frame);
+    ++in->call_bodies.depth;
+    BodyEnd end = run_body(in, label, body);
+    --in->call_bodies.depth;
+    if (end.released) return false;
+    *result_type = end.result_type;
+    end_call_scope(in, frame, stamp);
+    if (frame) close_parameter_frame(in);
+    --in->current_line;
+    return !end.stop && in->error_code == ERR_NONE;
+}
+
 
 }  // namespace
 
@@ -611,7 +934,8 @@ Statement* op_call(Interpreter* in, Statement* st) {
         in->error_code = ERR_STACK_FULL;
         return nullptr;
     }
-    Variable* label = find_target(in, st, 0);
+    Variable* label = kept_label(in, st);
+    if (!label) label = find_target(in, st, 0);
     if (!label) return nullptr;
     // A foreign routine has no body in this program to run.
     if (label->foreign) {
@@ -619,40 +943,20 @@ Statement* op_call(Interpreter* in, Statement* st) {
         return nullptr;
     }
 
-    if (!enter_scope(in)) return nullptr;
-    // Binding may run calls of its own (an argument's expression), which
-    // take the frames after this one.
-    ParameterFrame* frame = open_parameter_frame(in, parameter_count(label));
-    Variable* first = nullptr;
-    Statement* body = nullptr;
-    bool ready = frame && bind_arguments(in, st, label, frame, &first);
-    // Not new_statement, whose failure releases the whole run state while
-    // the call still holds its frame, scope and copies: this failure only
-    // sets ErrorCode 2.
-    if (ready && !(body = pool_statement(in, &in->call_bodies))) ready = false;
-    if (!ready) {
-        // A failed allocation in an argument may have released the run
-        // state, the frames and the saved scope with it.
-        if (!in->lines) return nullptr;
-        if (frame) {
-            release_copies(in, frame);
-            close_parameter_frame(in);
-        }
-        leave_scope(in);
-        return nullptr;
-    }
+    int32_t result_type = st->result_type;
+    bool ran = run_subroutine(in, label, CallArguments{st, nullptr, 0}, &result_type);
+    st->result_type = result_type;
+    return ran ? st : nullptr;
+}
 
-    CallStamp stamp = open_call_scope(in, first, label, frame);
-    ++in->call_bodies.depth;
-    BodyEnd end = run_body(in, label, body);
-    --in->call_bodies.depth;
-    if (end.released) return nullptr;
-    st->result_type = end.last->result_type;
-    end_call_scope(in, frame, stamp);
-    close_parameter_frame(in);
-    --in->current_line;
-    if (end.stop || in->error_code != ERR_NONE) return nullptr;
-    return st;
+bool call_subroutine(Interpreter* in, Variable* label, const double* values, int count, int32_t* result_type) {
+    // As op_call from its frame on.
+    if (in->scopes.count >= static_cast<uint32_t>(CONTROL_STACK_SLOTS / 2) ||
+        !control_push_frame(in, static_cast<int32_t>(in->current_line), FRAME_CALL)) {
+        in->error_code = ERR_STACK_FULL;
+        return false;
+    }
+    return run_subroutine(in, label, CallArguments{nullptr, values, count}, result_type);
 }
 
 Statement* op_return(Interpreter* in, Statement* st) {
@@ -677,47 +981,7 @@ Statement* op_return(Interpreter* in, Statement* st) {
     ArgValue v;
     if (!fetch_arg(in, &v, st, 0, FETCH_ANY)) return nullptr;
     in->current_line = calling_line;
-    switch (v.type) {
-    case TYPE_STRING: {
-        Variable* out = in->system_string0;
-        char* text = reinterpret_cast<char*>(out->base ? out->base : out->data);
-        // The whole capacity, not the view an earlier index may have left.
-        if (v.text != text) bounded_copy(text, v.text ? v.text : "", static_cast<int32_t>(out->count) - 1);
-        st->result_type = TYPE_STRING;
-        break;
-    }
-    case TYPE_CHAR:
-    case TYPE_INT:
-    case TYPE_WORD:
-    case TYPE_UINT:
-        std::memcpy(in->system_int0->data, &v.int_value, sizeof(int32_t));
-        st->result_type = TYPE_INT;
-        break;
-    case TYPE_FLOAT:
-        std::memcpy(in->system_float0->data, &v.float_value, sizeof(float));
-        st->result_type = TYPE_FLOAT;
-        break;
-    case TYPE_DOUBLE:
-        std::memcpy(in->system_double0->data, &v.double_value, sizeof(double));
-        st->result_type = TYPE_DOUBLE;
-        break;
-    case TYPE_POINTER: {
-        Variable* out = in->system_pointer0;
-        void* word = nullptr;
-        if (v.variable && v.variable->data) std::memcpy(&word, v.variable->data, sizeof word);
-        std::memcpy(out->data, &word, sizeof word);
-        if (v.variable) copy_designation(out, v.variable);
-        else designate(out, nullptr);
-        st->result_type = TYPE_POINTER;
-        break;
-    }
-    case TYPE_INT64:
-    case TYPE_UINT64:
-        std::memcpy(in->system_int64->data, &v.int64_value, sizeof(int64_t));
-        st->result_type = v.type;
-        break;
-    default:
-        break;
-    }
+    int32_t type = store_return_value(in, v);
+    if (type != NO_RESULT) st->result_type = type;
     return st;
 }

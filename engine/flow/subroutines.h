@@ -2,6 +2,8 @@
 // parameter binding and nested run loop, and the return.
 #pragma once
 
+#include <cstdint>
+
 struct ArgSlot;
 struct ArgValue;
 struct Interpreter;
@@ -13,6 +15,13 @@ Statement* op_goto(Interpreter* in, Statement* st);    // 13 and 66
 Statement* op_end(Interpreter* in, Statement* st);     // 22
 Statement* op_call(Interpreter* in, Statement* st);    // 44
 Statement* op_return(Interpreter* in, Statement* st);  // 45
+
+// Runs a call of the subroutine [label] (a LABEL_0 of this program, not a
+// foreign routine) whose arguments are [count] numbers, [values], as
+// op_call runs the statement of such a call built inside an expression
+// (arguments of ARG_VALUE): [result_type] gets what the statement's would.
+// Returns false where op_call returns nothing.
+bool call_subroutine(Interpreter* in, Variable* label, const double* values, int count, int32_t* result_type);
 
 // Binds the fetched argument [value] to the per-call parameter copy [copy]:
 // by reference when [value] names a variable and [copy] is indexed (arrays

@@ -7,6 +7,8 @@
 // or a global, and calls routines (itself too) with d - 1 while d > 0, on
 // lines of their own and inside expressions and arguments. The top level
 // runs a few passes of a GOTO loop that calls them and prints the globals.
+// Routines return from IFs too, with a plain value or arithmetic on their
+// parameters, and "idle", which takes no parameters, returns at once.
 #include "fuzz_calls.h"
 
 #include "fuzz_caches.h"
@@ -25,8 +27,10 @@ struct Routine {
 
 // An argument: the top level has no d.
 std::string argument(Random& r, bool in_call) {
-    static const char* const ATOMS[] = {"n", "x", "y", "1", "2", "pass", "n + x", "y * 2", "d", "d * 3"};
-    return ATOMS[r.below(sizeof ATOMS / sizeof *ATOMS - (in_call ? 0 : 2))];
+    // The last three name d.
+    static const char* const ATOMS[] = {"n", "x", "y", "1", "2", "pass", "n + x", "y * 2", "0.5 * x - 2",
+                                        "d", "d * 3", "d / 2"};
+    return ATOMS[r.below(sizeof ATOMS / sizeof *ATOMS - (in_call ? 0 : 3))];
 }
 
 // A call of [to] with depth [depth] and arguments for its parameters; with
@@ -48,7 +52,7 @@ std::string call_text(Random& r, const Routine& to, const std::string& depth, co
 void body_line(Random& r, const Routine& self, const std::vector<Routine>& all, std::vector<std::string>* out) {
     const std::string g = GLOBALS[r.below(3)];
     const Routine& to = all[r.below(static_cast<uint32_t>(all.size()))];
-    switch (r.below(9)) {
+    switch (r.below(11)) {
     case 0: out->push_back("PRINT \"" + self.name + "\", d, n, x, y"); break;
     case 1: out->push_back(g + " = " + g + " + d + 1"); break;
     // A local hides the global for the rest of this call only (a name that
@@ -74,6 +78,15 @@ void body_line(Random& r, const Routine& self, const std::vector<Routine>& all, 
         out->push_back("made = d * 2");
         out->push_back("PRINT \"" + self.name + " made\", made");
         break;
+    // A RETURN from an IF: a name, arithmetic, a call at a smaller depth.
+    case 9: {
+        static const char* const VALUES[] = {"x", "n * 2 + d", "d / 2", "y - n", "-x"};
+        std::string value = VALUES[r.below(sizeof VALUES / sizeof *VALUES)];
+        if (r.below(3) == 0) value = call_text(r, to, "d - 1", all, false) + " * 2 + " + g;
+        out->push_back("IF d = " + std::to_string(1 + r.below(3)) + " THEN RETURN " + value);
+        break;
+    }
+    case 10: out->push_back("idle"); break;
     default: out->push_back("IF d > 1 THEN PRINT " + call_text(r, to, "d - 2", all, false)); break;
     }
 }
@@ -103,6 +116,7 @@ std::string fuzz_calls_source(uint64_t seed) {
         const Routine& to = routines[r.below(static_cast<uint32_t>(routines.size()))];
         std::string depth = std::to_string(r.below(4));
         add((r.below(2) ? "n = " : "") + call_text(r, to, depth, routines, true, false));
+        if (r.below(3) == 0) add("idle");
     }
     add("PRINT \"pass\", pass, n, x, y");
     add("IF pass < " + std::to_string(passes) + " THEN GOTO again");
@@ -115,6 +129,8 @@ std::string fuzz_calls_source(uint64_t seed) {
         for (const std::string& line : body) add("  " + line);
         add("  RETURN d + n");
     }
+    add("SUB idle");
+    add("  RETURN");
     return s;
 }
 
