@@ -376,7 +376,7 @@ void order_arithmetic(const CompiledLevel& lv, CompiledExpression* ce) { order_a
 // its kernel alone (math_kernels.h) with one argument, a group of one value:
 // its kernel, and the level of the argument in [argument].
 MathKernel math_call(const CompiledExpression* ce, const CompiledOperand& op, uint16_t* argument) {
-    if (op.kind != C_CALL || op.sites == NO_SITES || op.length != 3 || op.pair_count != 1) return nullptr;
+    if (op.kind != C_CALL || op.routine || op.sites == NO_SITES || op.length != 3 || op.pair_count != 1) return nullptr;
     const PairRef& pair = ce->pairs[op.first_pair];
     if (pair.slot != 0 || level_results(ce->levels[pair.level]) != 1) return nullptr;
     *argument = pair.level;
@@ -538,7 +538,9 @@ StringForm* make_string_form(const CompiledExpression* ce) {
             p.site = const_cast<ArgSlot*>(&co.site);
             continue;
         }
-        if (co.kind != C_CALL || co.sites == NO_SITES || !co.pair_count) return nullptr;
+        // A routine's call is its name, not a function's token.
+        if (co.kind != C_CALL || co.routine || co.length < 3 || co.sites == NO_SITES || !co.pair_count)
+            return nullptr;
         p.kind = STRING_CUT;
         p.code = token_code(reinterpret_cast<const unsigned char*>(ce->texts + co.text));
         bool counted = p.code == CODE_MID ? co.pair_count == 2 || co.pair_count == 3
