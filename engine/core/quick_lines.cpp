@@ -96,9 +96,12 @@ inline Variable* exact_record(const Interpreter* in, const ArgSlot* site, bool c
 __attribute__((noinline)) void hold_records(const Interpreter* in, KeptLine* k, const ArgSlot* first, bool counter) {
     Variable* records[3] = {nullptr, nullptr, nullptr};
     const ArithmeticForm* f = k->quick_form;
-    bool exact = in->shape == 0 && (!f || (f->step_count == 1 && !f->negations)) &&
+    // One operator between two operands, or one call of one operand.
+    bool lone_call = f && f->calls && f->step_count == 1;
+    bool exact = in->shape == 0 && (!f || (f->step_count == 1 && (!f->negations || lone_call))) &&
                  (!first || (records[0] = exact_record(in, first, counter)));
-    for (int i = 0; exact && f && i < 2; ++i)
+    int operands = lone_call ? 1 : 2;
+    for (int i = 0; exact && f && i < operands; ++i)
         if (f->sites[i] && !(records[i + 1] = exact_record(in, f->sites[i], false))) exact = false;
     if (!exact) {
         ++k->hold_misses;
@@ -120,15 +123,21 @@ inline double held_operand(const KeptLine* k, int i) {
     return v->type == TYPE_INT ? load_value<int32_t>(v->data) : load_value<double>(v->data);
 }
 
+// The value of the form of [k], held: its operator over its operands, or
+// its call of its operand (with the call's one effect, pure_call_value).
+inline bool held_value(const Interpreter* in, const KeptLine* k, double* value) {
+    const ArithmeticForm* f = k->quick_form;
+    if (f->calls) return lone_call_value(in, f, k->held[1], value);
+    uint8_t error = 0;
+    *value = apply_common_operator(f->steps[0].code, held_operand(k, 0), held_operand(k, 1), &error);
+    return !error;
+}
+
 // The value of [k]'s form: from its held records while they hold, else
 // through its sites, and then held when it can be. False with nothing done
 // when it has no value that way (pure_arithmetic_value).
 inline bool line_value(const Interpreter* in, KeptLine* k, double* value) {
-    if (k->held_at == in->generation) {
-        uint8_t error = 0;
-        *value = apply_common_operator(k->quick_form->steps[0].code, held_operand(k, 0), held_operand(k, 1), &error);
-        if (!error) return true;
-    }
+    if (k->held_at == in->generation && held_value(in, k, value)) return true;
     if (!pure_arithmetic_value(in, k->quick_form, value)) return false;
     hold(in, k, nullptr, false);
     return true;
@@ -141,9 +150,7 @@ bool quick_assign(Interpreter* in, KeptLine* k) {
     double value;
     if (k->held_at == in->generation) {
         Variable* target = k->held[0];
-        uint8_t error = 0;
-        value = apply_common_operator(k->quick_form->steps[0].code, held_operand(k, 0), held_operand(k, 1), &error);
-        if (!error && !target->read_only) {
+        if (!target->read_only && held_value(in, k, &value)) {
             store_int_or_double(target->data, target->type, value);
             return true;
         }

@@ -149,6 +149,11 @@ inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, c
 // every function's operation is the engine's own.
 __attribute__((noinline)) bool pure_call_value(const Interpreter* in, const ArithmeticForm* f, double* value);
 
+// pure_call_value for a form that is one call of one number or name
+// (SIN(k)), its operand's record given when its holder knows it ([operand];
+// null: through the form's site).
+bool lone_call_value(const Interpreter* in, const ArithmeticForm* f, const Variable* operand, double* value);
+
 // pure_arithmetic_value for a form of more than one operator, a negation or
 // a call.
 __attribute__((noinline)) inline bool pure_arithmetic_steps(const Interpreter* in, const ArithmeticForm* f, double* value) {
