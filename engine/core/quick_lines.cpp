@@ -117,7 +117,7 @@ inline void hold(const Interpreter* in, KeptLine* k, const ArgSlot* first, bool 
 }
 
 // An operand of a held line: its record's value, or its number.
-inline double held_operand(const KeptLine* k, int i) {
+inline __attribute__((always_inline)) double held_operand(const KeptLine* k, int i) {
     const Variable* v = k->held[i + 1];
     if (!v) return k->quick_form->numbers[i];
     return v->type == TYPE_INT ? load_value<int32_t>(v->data) : load_value<double>(v->data);
@@ -125,7 +125,7 @@ inline double held_operand(const KeptLine* k, int i) {
 
 // The value of the form of [k], held: its operator over its operands, or
 // its call of its operand (with the call's one effect, pure_call_value).
-inline bool held_value(const Interpreter* in, const KeptLine* k, double* value) {
+inline __attribute__((always_inline)) bool held_value(const Interpreter* in, const KeptLine* k, double* value) {
     const ArithmeticForm* f = k->quick_form;
     if (f->calls) return lone_call_value(in, f, k->held[1], value);
     uint8_t error = 0;
@@ -136,7 +136,7 @@ inline bool held_value(const Interpreter* in, const KeptLine* k, double* value) 
 // The value of [k]'s form: from its held records while they hold, else
 // through its sites, and then held when it can be. False with nothing done
 // when it has no value that way (pure_arithmetic_value).
-inline bool line_value(const Interpreter* in, KeptLine* k, double* value) {
+inline __attribute__((always_inline)) bool line_value(const Interpreter* in, KeptLine* k, double* value) {
     if (k->held_at == in->generation && held_value(in, k, value)) return true;
     if (!pure_arithmetic_value(in, k->quick_form, value)) return false;
     hold(in, k, nullptr, false);
