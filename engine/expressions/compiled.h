@@ -149,10 +149,49 @@ inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, c
 // every function's operation is the engine's own.
 __attribute__((noinline)) bool pure_call_value(const Interpreter* in, const ArithmeticForm* f, double* value);
 
+// The number of [var], an INT or a DOUBLE, negated when [negated], when it
+// is not on the storage of [kept], SYSTEM_DOUBLE0: evaluated in full, a name
+// read after a call would read what the call left there.
+inline __attribute__((always_inline)) bool number_apart(const Variable* var, bool negated, const unsigned char* kept,
+                                                        double* value) {
+    uint32_t size;
+    if (var->type == TYPE_INT) size = sizeof(int32_t), *value = load_value<int32_t>(var->data);
+    else if (var->type == TYPE_DOUBLE) size = sizeof(double), *value = load_value<double>(var->data);
+    else return false;
+    if (var->data < kept + sizeof(double) && kept < var->data + size) return false;
+    if (negated) *value = -*value;
+    return true;
+}
+
+// The number operand [k] of [f] stands for, as pure_operand gives it, when
+// it is not on the storage of [kept] (number_apart).
+inline __attribute__((always_inline)) bool call_operand(const Interpreter* in, const ArithmeticForm* f, int k,
+                                                        const unsigned char* kept, double* value) {
+    if (!f->sites[k]) {
+        *value = f->negated[k] ? -f->numbers[k] : f->numbers[k];
+        return true;
+    }
+    const Variable* var = operand_record(in, f, k);
+    return var && number_apart(var, f->negated[k], kept, value);
+}
+
 // pure_call_value for a form that is one call of one number or name
 // (SIN(k)), its operand's record given when its holder knows it ([operand];
-// null: through the form's site).
-bool lone_call_value(const Interpreter* in, const ArithmeticForm* f, const Variable* operand, double* value);
+// null: through the form's site). In line where it is used.
+inline __attribute__((always_inline)) bool lone_call_value(const Interpreter* in, const ArithmeticForm* f,
+                                                           const Variable* operand, double* value) {
+    Variable* result = in->system_double0;
+    if (!in->caches || in->error_code || !result || !result->data) return false;
+    unsigned char* kept = result->data;
+    const ArithmeticStep* step = f->steps;
+    double x;
+    if (operand ? !number_apart(operand, f->negated[0], kept, &x) : !call_operand(in, f, 0, kept, &x)) return false;
+    if (in->handlers[step->right] != operation_table[step->right]) return false;
+    double y = f->kernels[0](x);
+    store_value<double>(kept, y);
+    *value = step->code == STEP_CALL_NEGATED ? -y : y;
+    return true;
+}
 
 // pure_arithmetic_value for a form of more than one operator, a negation or
 // a call.
