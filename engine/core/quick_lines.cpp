@@ -128,8 +128,15 @@ inline __attribute__((always_inline)) double held_operand(const KeptLine* k, int
 inline __attribute__((always_inline)) bool held_value(const Interpreter* in, const KeptLine* k, double* value) {
     const ArithmeticForm* f = k->quick_form;
     if (f->calls) return lone_call_value(in, f, k->held[1], value);
+    double a = held_operand(k, 0), b = held_operand(k, 1);
+    uint8_t code = f->steps[0].code;
+    // A power, which cannot fail, without the jump through apply_operator's table.
+    if (code == evaluation::OP_POW) {
+        *value = evaluation::power(a, b);
+        return true;
+    }
     uint8_t error = 0;
-    *value = apply_common_operator(f->steps[0].code, held_operand(k, 0), held_operand(k, 1), &error);
+    *value = apply_common_operator(code, a, b, &error);
     return !error;
 }
 
