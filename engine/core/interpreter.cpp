@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/held_lines.h"
 #include "core/quick_lines.h"
 #include "expressions/calls.h"
 #include "expressions/compiled.h"
@@ -166,6 +167,10 @@ bool Interpreter::run() {
     for (;;) {
         bool stop;
         KeptLine* k = kept_lines ? &kept_lines[current_line] : nullptr;
+        if (k && run_held(this, k)) {
+            if (++current_line >= line_count) break;
+            continue;
+        }
         if (k && k->quick > QUICK_NONE && k->state == KEPT_READY && !k->bare_call) {
             // Most lines of a loop are quick and end well: straight on to
             // the next, which such a line leaves with nothing to check.

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/caches.h"
+#include "core/held_lines.h"
 #include "core/interpreter.h"
 #include "core/scan.h"
 #include "core/statement_codes.h"
@@ -116,30 +117,6 @@ inline void hold(const Interpreter* in, KeptLine* k, const ArgSlot* first, bool 
     if (k->held_at != in->generation && k->hold_misses < HOLD_MISSES_MAX) hold_records(in, k, first, counter);
 }
 
-// An operand of a held line: its record's value, or its number.
-inline __attribute__((always_inline)) double held_operand(const KeptLine* k, int i) {
-    const Variable* v = k->held[i + 1];
-    if (!v) return k->quick_form->numbers[i];
-    return v->type == TYPE_INT ? load_value<int32_t>(v->data) : load_value<double>(v->data);
-}
-
-// The value of the form of [k], held: its operator over its operands, or
-// its call of its operand (with the call's one effect, pure_call_value).
-inline __attribute__((always_inline)) bool held_value(const Interpreter* in, const KeptLine* k, double* value) {
-    const ArithmeticForm* f = k->quick_form;
-    if (f->calls) return lone_call_value(in, f, k->held[1], value);
-    double a = held_operand(k, 0), b = held_operand(k, 1);
-    uint8_t code = f->steps[0].code;
-    // A power, which cannot fail, without the jump through apply_operator's table.
-    if (code == evaluation::OP_POW) {
-        *value = evaluation::power(a, b);
-        return true;
-    }
-    uint8_t error = 0;
-    *value = apply_common_operator(code, a, b, &error);
-    return !error;
-}
-
 // The value of [k]'s form: from its held records while they hold, else
 // through its sites, and then held when it can be. False with nothing done
 // when it has no value that way (pure_arithmetic_value).
@@ -154,14 +131,8 @@ inline __attribute__((always_inline)) bool line_value(const Interpreter* in, Kep
 // a DOUBLE: the target's storage taken before the value is read (reading it
 // may reposition the same array).
 bool quick_assign(Interpreter* in, KeptLine* k) {
+    if (k->held_at == in->generation && held_assign(in, k)) return true;
     double value;
-    if (k->held_at == in->generation) {
-        Variable* target = k->held[0];
-        if (!target->read_only && held_value(in, k, &value)) {
-            store_int_or_double(target->data, target->type, value);
-            return true;
-        }
-    }
     Variable* target = number_target(in, k);
     if (!target || target->read_only) return false;
     uint8_t type = target->type;
