@@ -135,7 +135,8 @@
 // without checking its sites; anything else about them it checks as before
 // (a constant, a FOR on the counter). A line held under an older stamp
 // runs through its sites and is held again. A line that could not be held
-// a few times is not tried again.
+// a few times is not tried again. The run loop runs a held assignment
+// itself (core/held_lines.h), without the call of run_quick.
 //
 // All of it is released with the run state (release_kept_lines), and grows
 // with the program's size, never with its running time. Interpreter::caches
