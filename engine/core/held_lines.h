@@ -10,6 +10,8 @@
 #include "core/quick_lines.h"
 #include "expressions/compiled.h"
 #include "expressions/conversions.h"
+#include "flow/blocks.h"
+#include "flow/control_stack.h"
 
 // An operand of a held line: its record's value, or its number.
 inline __attribute__((always_inline)) double held_operand(const KeptLine* k, int i) {
@@ -45,10 +47,36 @@ inline __attribute__((always_inline)) bool held_assign(const Interpreter* in, Ke
     return true;
 }
 
-// The kept line [k] when it is a held assignment, run as run_quick runs it:
-// true when it ran (ErrorCode clear); false with nothing done.
+// GOTO label, as op_goto jumps: the label its slot found under this
+// generation, and the SELECT frames a jump ends.
+inline bool quick_goto(Interpreter* in, KeptLine* k) {
+    const ArgSlot& slot = k->slots[0];
+    Variable* label = slot.variable;
+    if (!in->caches || !label || !stamp_holds(in, slot.generation) || label->type != TYPE_LABEL_0 ||
+        label->call_copy)
+        return false;
+    in->current_line = static_cast<uint32_t>(label->line);
+    while (in->control_top > 0 && in->control_stack[in->control_top - 1] == FRAME_SELECT)
+        in->control_top = in->control_top >= 2 ? in->control_top - 2 : 0;
+    return true;
+}
+
+// IF condition THEN GOTO label, its condition held: on, or the jump.
+// False with nothing done when the condition fails or the jump's label does
+// not hold.
+inline __attribute__((always_inline)) bool held_if_goto(Interpreter* in, KeptLine* k) {
+    double value;
+    if (!held_value(in, k, &value)) return false;
+    return !is_true(value) || quick_goto(in, &k->if_parts->then_line);
+}
+
+// The kept line [k] when it is a held assignment or a held IF that only
+// jumps, run as run_quick runs it: true when it ran (ErrorCode clear);
+// false with nothing done.
 inline __attribute__((always_inline)) bool run_held(Interpreter* in, KeptLine* k) {
-    if (k->held_at != in->generation || k->quick != QUICK_ASSIGN || !held_assign(in, k)) return false;
+    if (k->held_at != in->generation) return false;
+    uint8_t kind = k->quick;
+    if (kind == QUICK_ASSIGN ? !held_assign(in, k) : kind != QUICK_IF_GOTO || !held_if_goto(in, k)) return false;
     if (k->quick_declines) k->quick_declines = 0;
     in->error_code = ERR_NONE;
     return true;

@@ -202,20 +202,6 @@ QuickRun quick_assign_string(Interpreter* in, KeptLine* k, Variable* target) {
     return QuickRun::DONE;
 }
 
-// GOTO label, as op_goto jumps: the label its slot found under this
-// generation, and the SELECT frames a jump ends.
-inline bool quick_goto(Interpreter* in, KeptLine* k) {
-    const ArgSlot& slot = k->slots[0];
-    Variable* label = slot.variable;
-    if (!in->caches || !label || !stamp_holds(in, slot.generation) || label->type != TYPE_LABEL_0 ||
-        label->call_copy)
-        return false;
-    in->current_line = static_cast<uint32_t>(label->line);
-    while (in->control_top > 0 && in->control_stack[in->control_top - 1] == FRAME_SELECT)
-        in->control_top = in->control_top >= 2 ? in->control_top - 2 : 0;
-    return true;
-}
-
 // WHILE, as op_while runs it once its WEND is known: on past the WEND when
 // the condition is false, else the loop's frame pushed.
 bool quick_while(Interpreter* in, KeptLine* k) {
