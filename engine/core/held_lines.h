@@ -1,6 +1,7 @@
 // Held lines: a quick line whose records are held (core/caches.h) reads and
-// writes them straight, without its sites. Here so that the run loop can
-// run a held assignment in line, as run_quick would.
+// writes them straight, without its sites. Here, with the quick jump they
+// share with core/quick_lines.cpp, so that the run loop can run a held
+// assignment or jump in line, as run_quick would.
 #pragma once
 
 #include <cstdint>

@@ -128,6 +128,14 @@ inline __attribute__((always_inline)) const Variable* operand_record(const Inter
     return var ? var : site_element(in, f->names[k], const_cast<ArgSlot*>(site));
 }
 
+// The number an INT or a DOUBLE record holds; false for any other type.
+inline __attribute__((always_inline)) bool record_number(const Variable* var, double* value) {
+    if (var->type == TYPE_INT) *value = load_value<int32_t>(var->data);
+    else if (var->type == TYPE_DOUBLE) *value = load_value<double>(var->data);
+    else return false;
+    return true;
+}
+
 // The number operand [k] of [f] stands for, when it is a number or an INT or
 // DOUBLE record its site holds.
 inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, const ArithmeticForm* f, int k, double* value) {
@@ -136,11 +144,7 @@ inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, c
         return true;
     }
     const Variable* var = operand_record(in, f, k);
-    if (!var) return false;
-    if (var->type == TYPE_INT) *value = load_value<int32_t>(var->data);
-    else if (var->type == TYPE_DOUBLE) *value = load_value<double>(var->data);
-    else return false;
-    return true;
+    return var && record_number(var, value);
 }
 
 // pure_arithmetic_value for a form with calls: its value and, besides it,
@@ -154,10 +158,8 @@ __attribute__((noinline)) bool pure_call_value(const Interpreter* in, const Arit
 // read after a call would read what the call left there.
 inline __attribute__((always_inline)) bool number_apart(const Variable* var, bool negated, const unsigned char* kept,
                                                         double* value) {
-    uint32_t size;
-    if (var->type == TYPE_INT) size = sizeof(int32_t), *value = load_value<int32_t>(var->data);
-    else if (var->type == TYPE_DOUBLE) size = sizeof(double), *value = load_value<double>(var->data);
-    else return false;
+    if (!record_number(var, value)) return false;
+    uint32_t size = var->type == TYPE_INT ? sizeof(int32_t) : sizeof(double);
     if (var->data < kept + sizeof(double) && kept < var->data + size) return false;
     if (negated) *value = -*value;
     return true;
