@@ -1,6 +1,7 @@
 ' The classic interpreter benchmarks, 4: the GOTO loop with arithmetic on
 ' the counter and constants.
 ' lines: 300006
+' longer: k < 100000 => k < 5000000
 ' Lines run: two DIMs, the assignment, the label once, three lines a pass,
 ' two PRINTs.
 DIM k : INT

@@ -1,6 +1,7 @@
 ' The classic interpreter benchmarks, 6: the loop with the call and an empty
 ' inner FOR of five passes.
 ' lines: 1100007
+' longer: k < 100000 => k < 1000000
 ' Lines run: two DIMs, the assignment, the label once; eleven lines a pass
 ' (the call, RETURN, FOR and five NEXTs among them); two PRINTs and END.
 DIM k, l : INT

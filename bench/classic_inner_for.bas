@@ -1,6 +1,7 @@
 ' The classic interpreter benchmarks, 7: the loop with the call and an inner
 ' FOR that stores into a 5-element array.
 ' lines: 1600008
+' longer: k < 100000 => k < 1000000
 ' Lines run: three DIMs, the assignment, the label once; sixteen lines a
 ' pass (the call, RETURN, FOR, five stores and five NEXTs among them); two
 ' PRINTs and END.

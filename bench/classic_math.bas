@@ -1,6 +1,7 @@
 ' The classic interpreter benchmarks, 8: the GOTO loop with a power, a
 ' logarithm and a sine in every pass.
 ' lines: 500009
+' longer: k < 100000 => k < 2000000
 ' Lines run: two DIMs, the assignment, DECIMALS, the label once, five lines a
 ' pass, four PRINTs.
 DIM k : INT

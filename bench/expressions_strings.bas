@@ -1,6 +1,7 @@
 ' String work: two hundred thousand concatenations and comparisons into a
 ' string that is cut back before it fills up.
 ' lines: 999986
+' longer: TO 200000 => TO 1000000
 DIM i : INT
 DIM s, t : STRING
 s = ""

@@ -1,6 +1,9 @@
 ' Loop-heavy work: nested FOR loops, a WHILE with a condition and a
 ' recursive Fibonacci of 22.
 ' lines: 606180
+' longer: TO 10 => TO 300
+' longer: i < 100000 => i < 3000000
+' longer: fib(22) => fib(29)
 ' Every line run counts, each time it runs (comments do not): 3 declaration
 ' lines; the FOR nest runs 1 + 100 + 10000 FOR lines, 100000 additions and
 ' NEXT k, 10000 NEXT j and 100 NEXT i (220201); PRINT and i = 0; the WHILE line

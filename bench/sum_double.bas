@@ -1,5 +1,6 @@
 ' A million passes of a FOR loop adding to a DOUBLE.
 ' lines: 2000005
+' longer: TO 1000000 => TO 10000000
 ' Lines run: two declarations and the assignment before the loop, FOR
 ' once, the body and NEXT a million times each, PRINT.
 DIM i : INT
