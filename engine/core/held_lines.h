@@ -1,7 +1,7 @@
 // Held lines: a quick line whose records are held (core/caches.h) reads and
 // writes them straight, without its sites. Here, with the quick jump they
 // share with core/quick_lines.cpp, so that the run loop can run a held
-// assignment or jump in line, as run_quick would.
+// assignment, jump or NEXT in line, as run_quick would.
 #pragma once
 
 #include <cstdint>
@@ -71,13 +71,25 @@ inline __attribute__((always_inline)) bool held_if_goto(Interpreter* in, KeptLin
     return !is_true(value) || quick_goto(in, &k->if_parts->then_line);
 }
 
-// The kept line [k] when it is a held assignment or a held IF that only
-// jumps, run as run_quick runs it: true when it ran (ErrorCode clear);
-// false with nothing done.
+// NEXT on its held counter, as quick_next steps it.
+inline __attribute__((always_inline)) bool held_next(Interpreter* in, KeptLine* k) {
+    Variable* counter = k->held[0];
+    if (!counter_steps(counter)) return false;
+    step_counter(in, counter);
+    return true;
+}
+
+// The kept line [k] when it is a held assignment, a held IF that only jumps
+// or a held NEXT, run as run_quick runs it: true when it ran (ErrorCode
+// clear); false with nothing done.
 inline __attribute__((always_inline)) bool run_held(Interpreter* in, KeptLine* k) {
     if (k->held_at != in->generation) return false;
     uint8_t kind = k->quick;
-    if (kind == QUICK_ASSIGN ? !held_assign(in, k) : kind != QUICK_IF_GOTO || !held_if_goto(in, k)) return false;
+    bool ran = kind == QUICK_ASSIGN    ? held_assign(in, k)
+               : kind == QUICK_IF_GOTO ? held_if_goto(in, k)
+               : kind == QUICK_NEXT    ? held_next(in, k)
+                                       : false;
+    if (!ran) return false;
     if (k->quick_declines) k->quick_declines = 0;
     in->error_code = ERR_NONE;
     return true;

@@ -231,9 +231,7 @@ bool quick_wend(Interpreter* in) {
 inline bool quick_next(Interpreter* in, KeptLine* k) {
     bool held = k->held_at == in->generation;
     Variable* counter = held ? k->held[0] : site_record(in, &k->slots[0]);
-    if (!counter || counter->loop.step == 0 || counter->read_only ||
-        (counter->type != TYPE_INT && counter->type != TYPE_UINT))
-        return false;
+    if (!counter || !counter_steps(counter)) return false;
     step_counter(in, counter);
     if (!held) hold(in, k, &k->slots[0], true);
     return true;

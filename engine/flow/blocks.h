@@ -16,6 +16,13 @@ struct Statement;
 // Whether a condition's value holds: anything but zero and NaN.
 inline bool is_true(double value) { return value == value && value != 0.0; }
 
+// Whether NEXT may step [counter] straight (step_counter): a FOR runs on
+// it, and it is an INT or a UINT that is no constant.
+inline bool counter_steps(const Variable* counter) {
+    return counter->loop.step != 0 && !counter->read_only &&
+           (counter->type == TYPE_INT || counter->type == TYPE_UINT);
+}
+
 // NEXT on a counter a FOR runs on, an INT or a UINT with storage that is no
 // constant: the value stepped with 32-bit wrap, then back to the FOR line
 // while the limit is not passed, else the loop closed.
