@@ -125,7 +125,8 @@
 // is not tried again. The run loop offers each line to run_quick first, and
 // goes straight on to the next line after one that ran.
 //
-// Held records. A quick line of at most one operator whose sites were all
+// Held records. A quick line of arithmetic of at most HELD_OPERANDS
+// operands without calls, or of one call of one operand, whose sites were all
 // stamped with the current generation itself (outside any call's shape),
 // each on a single INT or DOUBLE record (its target, or a counter) with
 // storage of its own, keeps those records and that stamp in its KeptLine.
@@ -135,8 +136,9 @@
 // without checking its sites; anything else about them it checks as before
 // (a constant, a FOR on the counter). A line held under an older stamp
 // runs through its sites and is held again. A line that could not be held
-// a few times is not tried again. The run loop runs a held assignment
-// itself (core/held_lines.h), without the call of run_quick.
+// a few times is not tried again. The run loop runs a held assignment, IF
+// that only jumps or NEXT itself (core/held_lines.h), without the call of
+// run_quick.
 //
 // All of it is released with the run state (release_kept_lines), and grows
 // with the program's size, never with its running time. Interpreter::caches
@@ -200,6 +202,9 @@ constexpr int32_t PARTNER_UNKNOWN = -2;  // not searched yet; -1: there is none
 
 struct KeptIf;
 
+// The most operands a held line's form may have (Held records, above).
+constexpr int HELD_OPERANDS = 5;
+
 struct KeptLine {
     uint8_t state;             // KeptState
     uint8_t bare_call;         // decoded from a bare name: valid while the name is a routine
@@ -220,7 +225,7 @@ struct KeptLine {
     ArgSlot* slots;            // STATEMENT_ARGS slots
     KeptIf* if_parts;          // a single-line IF's parts, once cut out; null before
     uint64_t held_at;          // quick line: the stamp its held records were found under; 0: none
-    struct Variable* held[3];  // quick line: its target or counter, then its operator's two operands
+    struct Variable* held[1 + HELD_OPERANDS];  // quick line: its target or counter, then its form's operands
 };
 
 // The parts of a single-line IF. [is_single] is false for a block IF, whose

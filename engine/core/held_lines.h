@@ -21,11 +21,26 @@ inline __attribute__((always_inline)) double held_operand(const KeptLine* k, int
     return v->type == TYPE_INT ? load_value<int32_t>(v->data) : load_value<double>(v->data);
 }
 
-// The value of the form of [k], held: its operator over its operands, or
+// The value of the held form of [k] of more than one operator or with
+// negations, as pure_arithmetic_steps gives it.
+inline __attribute__((noinline)) bool held_steps(const KeptLine* k, double* value) {
+    const ArithmeticForm* f = k->quick_form;
+    double v[ARITHMETIC_VALUES];
+    for (int i = 0; i < f->operand_count; ++i) {
+        double x = held_operand(k, i);
+        v[i] = f->negated[i] ? -x : x;
+    }
+    uint8_t error = 0;
+    *value = apply_steps(f, v, &error);
+    return error == 0;
+}
+
+// The value of the form of [k], held: its operators over its operands, or
 // its call of its operand (with the call's one effect, pure_call_value).
 inline __attribute__((always_inline)) bool held_value(const Interpreter* in, const KeptLine* k, double* value) {
     const ArithmeticForm* f = k->quick_form;
     if (f->calls) return lone_call_value(in, f, k->held[1], value);
+    if (f->step_count != 1 || f->negations) return held_steps(k, value);
     double a = held_operand(k, 0), b = held_operand(k, 1);
     uint8_t code = f->steps[0].code;
     // A power, which cannot fail, without the jump through apply_operator's table.

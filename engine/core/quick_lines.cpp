@@ -95,20 +95,20 @@ inline Variable* exact_record(const Interpreter* in, const ArgSlot* site, bool c
 // target or counter; null for none) and those of the operands of its form
 // of one operator (when it has a form); nothing when any is not exact.
 __attribute__((noinline)) void hold_records(const Interpreter* in, KeptLine* k, const ArgSlot* first, bool counter) {
-    Variable* records[3] = {nullptr, nullptr, nullptr};
+    Variable* records[1 + HELD_OPERANDS] = {};
     const ArithmeticForm* f = k->quick_form;
-    // One operator between two operands, or one call of one operand.
+    // Arithmetic of a few operands, or one call of one operand.
     bool lone_call = f && f->calls && f->step_count == 1;
-    bool exact = in->shape == 0 && (!f || (f->step_count == 1 && (!f->negations || lone_call))) &&
+    bool exact = in->shape == 0 && (!f || lone_call || (!f->calls && f->operand_count <= HELD_OPERANDS)) &&
                  (!first || (records[0] = exact_record(in, first, counter)));
-    int operands = lone_call ? 1 : 2;
-    for (int i = 0; exact && f && i < operands; ++i)
+    int operands = !f ? 0 : lone_call ? 1 : f->operand_count;
+    for (int i = 0; exact && i < operands; ++i)
         if (f->sites[i] && !(records[i + 1] = exact_record(in, f->sites[i], false))) exact = false;
     if (!exact) {
         ++k->hold_misses;
         return;
     }
-    for (int i = 0; i < 3; ++i) k->held[i] = records[i];
+    for (int i = 0; i <= HELD_OPERANDS; ++i) k->held[i] = records[i];
     k->held_at = in->generation;
 }
 
