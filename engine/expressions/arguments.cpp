@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/caches.h"
 #include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/compiled.h"
@@ -213,6 +214,22 @@ bool fetch_expression(Interpreter* in, ArgValue* out, Statement* st, int index, 
 }
 
 }  // namespace
+
+const KeptNumber* kept_number(Interpreter* in, ArgSlot* slot, const char* text) {
+    if (!slot || !in->caches) return nullptr;
+    if (slot->compiled) return static_cast<const KeptNumber*>(slot->compiled);
+    auto* kept = static_cast<KeptNumber*>(kept_allocate(in, sizeof(KeptNumber)));
+    if (!kept) return nullptr;
+    uint8_t earlier = in->error_code;
+    kept->fetched = ArgValue{};
+    kept->fetches = fetch_number_literal(in, &kept->fetched, text, FETCH_ANY);
+    in->error_code = earlier;
+    // As store_number_literal reads it for these two targets.
+    kept->as_int = static_cast<int32_t>(std::strtol(text, nullptr, 0));
+    kept->as_double = text_to_double(text);
+    slot->compiled = kept;
+    return kept;
+}
 
 ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, int mode) {
     *out = ArgValue{};
