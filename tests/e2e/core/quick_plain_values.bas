@@ -1,7 +1,8 @@
 ' Numbers and plain names assigned to INT and DOUBLE targets, on every pass
 ' of a loop: a literal as assignment reads it (octal and hexadecimal forms,
 ' a point, a sign), a name of the other type converted, an element of one
-' index, and targets and values whose records change between passes.
+' index, and targets and values whose records change between passes (the
+' passes between the changes run from what the lines found before).
 DIM k, n, o, h, m, big : INT
 DIM d, e, f : DOUBLE
 DIM a[3] : INT
@@ -27,19 +28,19 @@ a[k % 3] = 5
 a[1] = k
 PRINT a[0], a[1], a[2]
 ' The target's record is another from here on, of the other type.
-IF k = 2 THEN
+IF k = 3 THEN
   FREE n
   DIM n : DOUBLE
 END IF
 n = 3
 n = f
 PRINT n
-IF k = 3 THEN
+IF k = 5 THEN
   FREE f
   DIM f : INT
 END IF
 made = 4
 made = k
 PRINT made
-IF k < 4 THEN GOTO again
+IF k < 7 THEN GOTO again
 END
