@@ -332,7 +332,6 @@ QuickRun run_quick(Interpreter* in, KeptLine* k) {
     if (kind == QUICK_ASSIGN) q = quick_assign(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
     else if (kind == QUICK_IF_GOTO) q = quick_if_goto(in, k);
     else if (kind == QUICK_ASSIGN_VALUE) q = quick_assign_value(in, k);
-    else if (kind == QUICK_ASSIGN_PLAIN) q = quick_assign_plain(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
     else if (kind == QUICK_NEXT) q = quick_next(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
     else if (kind == QUICK_IF_BLOCK) q = quick_if_block(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
     else if (kind == QUICK_ELSE) q = quick_else(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
@@ -341,6 +340,7 @@ QuickRun run_quick(Interpreter* in, KeptLine* k) {
     else if (kind == QUICK_WEND) q = quick_wend(in) ? QuickRun::DONE : QuickRun::DECLINED;
     else if (kind == QUICK_IF) q = quick_if(in, k);
     else if (kind == QUICK_GOTO) q = quick_goto(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
+    else if (kind == QUICK_ASSIGN_PLAIN) q = quick_assign_plain(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
     else return QuickRun::DECLINED;
     if (q == QuickRun::DECLINED) {
         // What stays stale from one run to the next (sites of a line that
