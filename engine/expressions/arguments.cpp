@@ -26,7 +26,8 @@ void set_from_double(ArgValue* out, double value) {
     out->int_value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(out->int64_value)));
 }
 
-bool fetch_number_literal(Interpreter* in, ArgValue* out, const char* text, int mode) {
+// In line in fetch_arg, whose most common case it is.
+inline __attribute__((always_inline)) bool fetch_number_literal(Interpreter* in, ArgValue* out, const char* text, int mode) {
     if (find_unquoted(text, '.', false, false)) {
         set_from_double(out, text_to_double(text));
         out->type = TYPE_FLOAT;
