@@ -338,12 +338,17 @@ struct LookupTable {
 //   reads as: fetch_arg's value in FETCH_ANY (or that the fetch fails) and
 //   the INT and DOUBLE an assignment stores of it. It is read once, at its
 //   first use, from the text, which never changes; nothing else about it
-//   can, so it holds for the run. The call binds such an argument from it
-//   (flow/subroutines.cpp bind_arguments) as fetch_arg and bind_parameter
-//   would, a failing fetch and a code set before included: those go
-//   through fetch_arg. A quick assignment of a literal stores it; one of a
-//   plain name reads the value's own site, which op_assign fills. Only
-//   ARG_NUMBER arguments' slots hold one; in the kept arena.
+//   can, so it holds for the run. fetch_arg gives a kept line's literal
+//   from it in every mode (a whole one made a window where the mode asks,
+//   as the text would be); a literal whose fetch fails is read from its
+//   text again and fails as before. The call binds such an argument from
+//   it (flow/subroutines.cpp bind_arguments) as fetch_arg and
+//   bind_parameter would, a code set before included. A quick assignment
+//   of a literal stores it; one of a plain name reads the value's own
+//   site, which op_assign fills. Only ARG_NUMBER arguments' slots hold
+//   one, in the kept arena; so an argument an operation fetches is never
+//   also evaluated or looked up through its slot (the conditions of IF and
+//   WHILE, which are, are never fetched).
 //
 // - Levels of numbers (expressions/compiled.cpp): a level of a compiled
 //   expression with operators and no list whose operands are numbers and

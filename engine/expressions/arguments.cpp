@@ -242,7 +242,22 @@ ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, in
     while (is_blank(*text)) ++text;
     bool ok = false;
     switch (st->kinds[index]) {
-        case ARG_NUMBER: ok = fetch_number_literal(in, out, text, mode); break;
+        case ARG_NUMBER: {
+            // A kept line's literal: read once (core/caches.h: kept literals).
+            const KeptNumber* kept = st->slots ? kept_number(in, &st->slots[index], text) : nullptr;
+            if (!kept || !kept->fetches) {
+                ok = fetch_number_literal(in, out, text, mode);
+                break;
+            }
+            *out = kept->fetched;
+            // As fetch_number_literal makes a whole literal a window.
+            if ((mode == FETCH_WINDOW || mode == TYPE_WINDOW) && out->type != TYPE_FLOAT) {
+                out->type = TYPE_WINDOW;
+                out->raw = static_cast<uint32_t>(out->int_value);
+            }
+            ok = true;
+            break;
+        }
         case ARG_STRING:
             ok = fetch_string_literal(in, out, text,
                                       st->literal_block ? st->literal_block + ARG_BUFFER_SIZE * index : nullptr);
