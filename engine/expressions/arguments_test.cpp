@@ -307,7 +307,9 @@ TEST_F(Fetch, NumberLiteralsKeptInTheirSlotFetchAsTheirText) {
                     in.statement->slots = nullptr;
                     EXPECT_EQ(ok, expected_ok) << where << " run " << run;
                     EXPECT_EQ(in.error_code, expected_code) << where << " run " << run;
-                    if (ok && expected_ok) EXPECT_TRUE(same(v, expected)) << where << " run " << run;
+                    if (ok && expected_ok) {
+                        EXPECT_TRUE(same(v, expected)) << where << " run " << run;
+                    }
                     EXPECT_NE(slots[0].compiled, nullptr) << where;
                 }
             }
