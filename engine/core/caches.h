@@ -108,7 +108,7 @@
 // holds once a label could be gone.
 //
 // Quick lines (core/quick_lines.cpp). A kept line of one of the shapes most
-// loops are made of (a number assigned to a plain INT or DOUBLE name, a
+// loops are made of (a number, or a literal or plain name, assigned to a plain INT or DOUBLE name, a
 // single-line IF, a block IF or a WHILE with an arithmetic condition, a
 // WEND, a GOTO, the NEXT of a plain counter, ELSE and END IF) runs straight from its slots when everything it reads is a site still
 // valid under the current stamp, and only while the interpreter runs the
@@ -337,6 +337,23 @@ struct LookupTable {
 //   (Interpreter::call_subroutine, flow/subroutines.h), while op_call is
 //   the handler of code 44. A stamp that does not hold goes the whole way,
 //   which finds the label again or fails as before.
+//
+// - Kept literals (expressions/arguments.h KeptNumber): the slot of a number
+//   literal argument of a kept line keeps, in [compiled], what the literal
+//   reads as: fetch_arg's value in FETCH_ANY (or that the fetch fails) and
+//   the INT and DOUBLE an assignment stores of it. It is read once, at its
+//   first use, from the text, which never changes; nothing else about it
+//   can, so it holds for the run. fetch_arg gives a kept line's literal
+//   from it in every mode (a whole one made a window where the mode asks,
+//   as the text would be); a literal whose fetch fails is read from its
+//   text again and fails as before. The call binds such an argument from
+//   it (flow/subroutines.cpp bind_arguments) as fetch_arg and
+//   bind_parameter would, a code set before included. A quick assignment
+//   of a literal stores it; one of a plain name reads the value's own
+//   site, which op_assign fills. Only ARG_NUMBER arguments' slots hold
+//   one, in the kept arena; so an argument an operation fetches is never
+//   also evaluated or looked up through its slot (the conditions of IF and
+//   WHILE, which are, are never fetched).
 //
 // - Levels of numbers (expressions/compiled.cpp): a level of a compiled
 //   expression with operators and no list whose operands are numbers and

@@ -14,6 +14,7 @@
 #include "core/interpreter.h"
 #include "core/scan.h"
 #include "core/statement_codes.h"
+#include "expressions/arguments.h"
 #include "expressions/compiled.h"
 #include "expressions/conversions.h"
 #include "flow/blocks.h"
@@ -38,6 +39,7 @@ uint8_t shape_of(const Interpreter* in, KeptLine* k) {
     if (k->code >= HANDLER_SLOTS || in->handlers[k->code] != operation_table[k->code]) return QUICK_NONE;
     switch (k->code) {
         case CODE_ASSIGN:
+            if (k->arg_count == 2 && (k->kinds[1] == ARG_NUMBER || k->kinds[1] == ARG_NAME)) return QUICK_ASSIGN_PLAIN;
             if (k->arg_count != 2 || k->kinds[1] != ARG_EXPRESSION) return QUICK_NONE;
             if (!k->slots[1].compiled) return QUICK_UNKNOWN;
             k->target_indexed = std::strchr(k->args[0], '[') != nullptr;
@@ -145,6 +147,34 @@ bool quick_assign(Interpreter* in, KeptLine* k) {
 }
 
 QuickRun quick_assign_string(Interpreter* in, KeptLine* k, Variable* target);
+
+// name = number literal or plain name into an INT or a DOUBLE, as op_assign
+// stores it (store_number_literal, store_name): the target's site and the
+// value's must hold, so that nothing but the store happens.
+bool quick_assign_plain(Interpreter* in, KeptLine* k) {
+    Variable* target = number_target(in, k);
+    if (!target || target->read_only) return false;
+    uint8_t type = target->type;
+    if (type != TYPE_INT && type != TYPE_DOUBLE) return false;
+    ArgSlot& slot = k->slots[1];
+    if (k->kinds[1] == ARG_NUMBER) {
+        const KeptNumber* literal = kept_number(in, &slot, skip_blanks(k->args[1]));
+        if (!literal) return false;
+        if (type == TYPE_INT) store_value<int32_t>(target->data, literal->as_int);
+        else store_value<double>(target->data, literal->as_double);
+        return true;
+    }
+    const Variable* source = site_record(in, &slot);
+    if (!source) return false;
+    if (source->type == type) {
+        std::memcpy(target->data, source->data, type == TYPE_INT ? sizeof(int32_t) : sizeof(double));
+        return true;
+    }
+    if (source->type != TYPE_INT && source->type != TYPE_DOUBLE) return false;
+    store_int_or_double(target->data, type,
+                        source->type == TYPE_INT ? load_value<int32_t>(source->data) : load_value<double>(source->data));
+    return true;
+}
 
 // name = expression, as op_assign and store_expression store the value of
 // an expression into an INT or a DOUBLE: the target's storage taken before
@@ -308,6 +338,7 @@ QuickRun run_quick(Interpreter* in, KeptLine* k) {
     else if (kind == QUICK_WEND) q = quick_wend(in) ? QuickRun::DONE : QuickRun::DECLINED;
     else if (kind == QUICK_IF) q = quick_if(in, k);
     else if (kind == QUICK_GOTO) q = quick_goto(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
+    else if (kind == QUICK_ASSIGN_PLAIN) q = quick_assign_plain(in, k) ? QuickRun::DONE : QuickRun::DECLINED;
     else return QuickRun::DECLINED;
     if (q == QuickRun::DECLINED) {
         // What stays stale from one run to the next (sites of a line that

@@ -24,6 +24,7 @@ enum QuickKind : uint8_t {
     QUICK_IF_BLOCK,     // IF arithmetic condition, opening a block
     QUICK_ELSE,         // ELSE of a block IF
     QUICK_END_IF,
+    QUICK_ASSIGN_PLAIN, // name = number literal or plain name, into an INT or a DOUBLE
 };
 
 enum class QuickRun : uint8_t {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/caches.h"
 #include "core/characters.h"
 #include "core/interpreter.h"
 #include "expressions/compiled.h"
@@ -25,7 +26,8 @@ void set_from_double(ArgValue* out, double value) {
     out->int_value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(out->int64_value)));
 }
 
-bool fetch_number_literal(Interpreter* in, ArgValue* out, const char* text, int mode) {
+// In line in fetch_arg, whose most common case it is.
+inline __attribute__((always_inline)) bool fetch_number_literal(Interpreter* in, ArgValue* out, const char* text, int mode) {
     if (find_unquoted(text, '.', false, false)) {
         set_from_double(out, text_to_double(text));
         out->type = TYPE_FLOAT;
@@ -214,6 +216,22 @@ bool fetch_expression(Interpreter* in, ArgValue* out, Statement* st, int index, 
 
 }  // namespace
 
+const KeptNumber* kept_number(Interpreter* in, ArgSlot* slot, const char* text) {
+    if (!slot || !in->caches) return nullptr;
+    if (slot->compiled) return static_cast<const KeptNumber*>(slot->compiled);
+    auto* kept = static_cast<KeptNumber*>(kept_allocate(in, sizeof(KeptNumber)));
+    if (!kept) return nullptr;
+    uint8_t earlier = in->error_code;
+    kept->fetched = ArgValue{};
+    kept->fetches = fetch_number_literal(in, &kept->fetched, text, FETCH_ANY);
+    in->error_code = earlier;
+    // As store_number_literal reads it for these two targets.
+    kept->as_int = static_cast<int32_t>(std::strtol(text, nullptr, 0));
+    kept->as_double = text_to_double(text);
+    slot->compiled = kept;
+    return kept;
+}
+
 ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, int mode) {
     *out = ArgValue{};
     if (index < 0 || index >= st->arg_count) {
@@ -224,7 +242,22 @@ ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, in
     while (is_blank(*text)) ++text;
     bool ok = false;
     switch (st->kinds[index]) {
-        case ARG_NUMBER: ok = fetch_number_literal(in, out, text, mode); break;
+        case ARG_NUMBER: {
+            // A kept line's literal: read once (core/caches.h: kept literals).
+            const KeptNumber* kept = st->slots ? kept_number(in, &st->slots[index], text) : nullptr;
+            if (!kept || !kept->fetches) {
+                ok = fetch_number_literal(in, out, text, mode);
+                break;
+            }
+            *out = kept->fetched;
+            // As fetch_number_literal makes a whole literal a window.
+            if ((mode == FETCH_WINDOW || mode == TYPE_WINDOW) && out->type != TYPE_FLOAT) {
+                out->type = TYPE_WINDOW;
+                out->raw = static_cast<uint32_t>(out->int_value);
+            }
+            ok = true;
+            break;
+        }
         case ARG_STRING:
             ok = fetch_string_literal(in, out, text,
                                       st->literal_block ? st->literal_block + ARG_BUFFER_SIZE * index : nullptr);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct ArgSlot;
 struct Interpreter;
 struct Statement;
 struct Variable;
@@ -45,6 +46,22 @@ struct ArgValue {
 // block table has length 0, and fetched as a string its text is empty: it is
 // never read.
 ArgValue* fetch_arg(Interpreter* in, ArgValue* out, Statement* st, int index, int mode);
+
+// A number literal of a kept line read once in each way operations read
+// one (core/caches.h: kept literals): its text never changes, and neither
+// does what it reads as.
+struct KeptNumber {
+    ArgValue fetched;  // what fetch_arg gives for it in FETCH_ANY
+    bool fetches;      // false: that fetch fails (beyond 64 bits)
+    int32_t as_int;    // what an assignment stores of it into an INT
+    double as_double;  // and into a DOUBLE
+};
+
+// The readings of the number literal [text] kept in [slot], the slot of
+// that argument of a kept line: made at the first use, in the kept arena.
+// Null, nothing kept, without a slot, with the caches off or when memory ran
+// out; the ErrorCode stays as it was.
+const KeptNumber* kept_number(Interpreter* in, ArgSlot* slot, const char* text);
 
 // What fetch_arg gives in FETCH_ANY for an ARG_VALUE argument of [value]:
 // the number a call inside an expression passed.

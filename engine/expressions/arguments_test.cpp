@@ -271,6 +271,62 @@ TEST_F(Fetch, ExpressionArgumentsKeepTheirCompiledFormInTheirSlot) {
     EXPECT_EQ(unused[0].compiled, nullptr);
 }
 
+// A number literal of a statement with slots is read once and kept in its
+// slot; every later fetch, in any mode, gives exactly what reading the text
+// gives, failures and their codes included (a code already set fails the
+// fetch as well). With the caches off the slot is not touched.
+TEST_F(Fetch, NumberLiteralsKeptInTheirSlotFetchAsTheirText) {
+    const char* const texts[] = {"7", "0", "0x1F", "0XFFFFFFFF", "010", "2.5", ".5", "4294967296",
+                                 "2147483648", "9223372036854775807", "9223372036854775808", "1e3"};
+    const int modes[] = {FETCH_ANY, FETCH_NUMBER, FETCH_WINDOW, TYPE_WINDOW, TYPE_INT, TYPE_FLOAT, TYPE_INT64};
+    auto same = [](const ArgValue& a, const ArgValue& b) {
+        return a.int_value == b.int_value && std::memcmp(&a.float_value, &b.float_value, sizeof a.float_value) == 0 &&
+               std::memcmp(&a.double_value, &b.double_value, sizeof a.double_value) == 0 &&
+               a.variable == b.variable && a.text == b.text && a.length == b.length && a.raw == b.raw &&
+               a.data == b.data && a.int64_value == b.int64_value && a.char_value == b.char_value && a.type == b.type;
+    };
+    for (const char* text : texts) {
+        ArgSlot slots[STATEMENT_ARGS] = {};
+        for (int mode : modes) {
+            for (uint8_t before : {uint8_t{ERR_NONE}, uint8_t{ERR_WRONG_TYPE}}) {
+                const std::string where = std::string(text) + " mode " + std::to_string(mode) +
+                                          " code before " + std::to_string(before);
+                line = std::string("\xFF\xE0\xE0 ") + text;
+                ASSERT_TRUE(decode_statement(&in, in.statement, line.data())) << where;
+                ASSERT_EQ(in.statement->kinds[0], ARG_NUMBER) << where;
+                in.error_code = before;
+                ArgValue expected;
+                bool expected_ok = fetch_arg(&in, &expected, in.statement, 0, mode) != nullptr;
+                uint8_t expected_code = in.error_code;
+                // Twice: the first reads the text into the slot, the second
+                // takes what the slot kept.
+                for (int run = 0; run < 2; ++run) {
+                    in.statement->slots = slots;
+                    in.error_code = before;
+                    bool ok = fetch_arg(&in, &v, in.statement, 0, mode) != nullptr;
+                    in.statement->slots = nullptr;
+                    EXPECT_EQ(ok, expected_ok) << where << " run " << run;
+                    EXPECT_EQ(in.error_code, expected_code) << where << " run " << run;
+                    if (ok && expected_ok) {
+                        EXPECT_TRUE(same(v, expected)) << where << " run " << run;
+                    }
+                    EXPECT_NE(slots[0].compiled, nullptr) << where;
+                }
+            }
+        }
+    }
+    ArgSlot unused[STATEMENT_ARGS] = {};
+    in.caches = false;
+    line = "\xFF\xE0\xE0 12";
+    ASSERT_TRUE(decode_statement(&in, in.statement, line.data()));
+    in.statement->slots = unused;
+    in.error_code = ERR_NONE;
+    ASSERT_NE(fetch_arg(&in, &v, in.statement, 0, FETCH_ANY), nullptr);
+    in.statement->slots = nullptr;
+    EXPECT_EQ(v.int_value, 12);
+    EXPECT_EQ(unused[0].compiled, nullptr);
+}
+
 }  // namespace
 
 // Decimal literals read to the last digit the 64-bit ranges hold, and no

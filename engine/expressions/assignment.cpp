@@ -177,8 +177,8 @@ bool copy_same_type(Interpreter* in, Variable* target, const Element& e, const V
     }
 }
 
-bool store_name(Interpreter* in, Variable* target, const Element& e, const char* text) {
-    Variable* source = resolve_name(in, text, nullptr, true);
+bool store_name(Interpreter* in, Variable* target, const Element& e, const char* text, Statement* st, int index) {
+    Variable* source = resolve_at_site(in, text, st->slots ? &st->slots[index] : nullptr, true);
     if (!source) {
         if (!in->error_code) in->error_code = ERR_UNKNOWN_NAME;
         return false;
@@ -354,7 +354,7 @@ Statement* op_assign(Interpreter* in, Statement* st) {
                 ok = is_string ? fail(in, ERR_CANNOT_ASSIGN) : store_number_literal(in, target, e, text);
                 break;
             case ARG_STRING: ok = store_string_literal(in, target, e, text); break;
-            case ARG_NAME: ok = store_name(in, target, e, text); break;
+            case ARG_NAME: ok = store_name(in, target, e, text, st, k + 1); break;
             case ARG_EXPRESSION: {
                 Stored s = store_expression(in, target, e, st, k + 1, text);
                 if (s == Stored::STOPPED) return nullptr;

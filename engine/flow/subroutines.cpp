@@ -593,6 +593,22 @@ inline bool bind_passed_number(Variable* p, double value) {
     return true;
 }
 
+// Binds the fetched number [v] to the single INT or DOUBLE copy [p] of the
+// same type, or a DOUBLE given an INT, as bind_parameter binds it. False,
+// nothing done, for any other pair.
+inline bool bind_fetched_number(Variable* p, const ArgValue& v) {
+    if (p->indexed || !p->data) return false;
+    if (p->type == TYPE_INT && v.type == TYPE_INT) {
+        std::memcpy(p->data, &v.int_value, sizeof(int32_t));
+        return true;
+    }
+    if (p->type == TYPE_DOUBLE && (v.type == TYPE_INT || v.type == TYPE_DOUBLE)) {
+        std::memcpy(p->data, &v.double_value, sizeof(double));
+        return true;
+    }
+    return false;
+}
+
 // Binds the number [value] a call inside an expression passed to the copy
 // [p], as fetch_arg fetches it and bind_parameter binds it.
 inline bool bind_number(Interpreter* in, Variable* p, double value) {
@@ -625,6 +641,17 @@ bool bind_arguments(Interpreter* in, const CallArguments& args, Variable* p) {
         if (st->kinds[i] == ARG_VALUE) {
             if (!bind_number(in, p, st->values[i])) return false;
             continue;
+        }
+        // A literal of a kept line: what fetch_arg would give, read once.
+        if (st->kinds[i] == ARG_NUMBER && !in->error_code) {
+            ArgSlot* slot = st->slots ? &st->slots[i] : nullptr;
+            const KeptNumber* literal = slot && slot->compiled && in->caches
+                                            ? static_cast<const KeptNumber*>(slot->compiled)
+                                            : kept_number(in, slot, skip_blanks(st->args[i]));
+            if (literal && literal->fetches) {
+                if (!bind_fetched_number(p, literal->fetched) && !bind_parameter(in, p, literal->fetched)) return false;
+                continue;
+            }
         }
         ArgValue value;
         if (!fetch_arg(in, &value, st, i, FETCH_ANY) || !bind_parameter(in, p, value)) return false;

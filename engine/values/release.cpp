@@ -23,8 +23,14 @@ unsigned char* element_at(const Variable* v, uint32_t i, uint32_t unit) {
     return start ? start + static_cast<size_t>(i) * unit : nullptr;
 }
 
+// The types whose storage refers to more than itself: those release_contents
+// acts on.
+inline bool has_contents(uint8_t type) {
+    return type == TYPE_FILE || type == TYPE_BFILE || type == TYPE_USER_0 || type == TYPE_LABEL_0;
+}
+
 // The contents pass for one record: what its storage refers to, not the
-// storage itself.
+// storage itself (nothing unless has_contents).
 void release_contents(Interpreter* in, Variable* v) {
     switch (v->type) {
     case TYPE_FILE:
@@ -107,8 +113,8 @@ void release_call_copies(Interpreter* in, Variable* first) {
         Variable* next = v->next;
         // What a copy's storage refers to is its caller's (no_release): only
         // the contents pass's bookkeeping of streams applies, as for any
-        // record released.
-        release_contents(in, v);
+        // record released. A number refers to nothing.
+        if (has_contents(v->type)) release_contents(in, v);
         if (v->count != 0) {
             if (v->indexed) v->data = v->base;
             if (!v->borrowed && !frame_storage(v)) std::free(v->data);

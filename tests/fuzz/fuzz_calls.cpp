@@ -9,6 +9,9 @@
 // runs a few passes of a GOTO loop that calls them and prints the globals.
 // Routines return from IFs too, with a plain value or arithmetic on their
 // parameters, and "idle", which takes no parameters, returns at once.
+// Calls written as statements pass number literals of every form beside
+// names and expressions, and numbers and names are assigned on lines
+// that run again and again.
 #include "fuzz_calls.h"
 
 #include "fuzz_caches.h"
@@ -33,6 +36,27 @@ std::string argument(Random& r, bool in_call) {
     return ATOMS[r.below(sizeof ATOMS / sizeof *ATOMS - (in_call ? 0 : 3))];
 }
 
+// A number literal as a call or an assignment reads it: signs, points,
+// hexadecimal and octal forms, the ends of 32 bits, and now and then one
+// that no INT parameter takes.
+std::string literal(Random& r) {
+    static const char* const LITERALS[] = {"7", "-3", "0", "0x1F", "010", "2.9", "-2.9", "2147483647", "-2147483648"};
+    if (r.below(40) == 0) return "4294967296";
+    return LITERALS[r.below(sizeof LITERALS / sizeof *LITERALS)];
+}
+
+// A call of [to] as a statement of its own, written by its name or with
+// CALL, with depth [depth] and literals, names and expressions for
+// arguments; now and then one argument more than it has parameters, or
+// fewer.
+std::string statement_call(Random& r, const Routine& to, const std::string& depth, bool in_call) {
+    std::string s = r.below(4) == 0 ? "CALL " + to.name + ", " + depth : to.name + " " + depth;
+    int count = to.params;
+    if (r.below(6) == 0) count += r.below(2) ? 1 : -1;
+    for (int i = 0; i < count; ++i) s += ", " + (r.below(2) ? literal(r) : argument(r, in_call));
+    return s;
+}
+
 // A call of [to] with depth [depth] and arguments for its parameters; with
 // [nested] an argument may be a call at depth 0 of its own.
 std::string call_text(Random& r, const Routine& to, const std::string& depth, const std::vector<Routine>& all,
@@ -52,7 +76,7 @@ std::string call_text(Random& r, const Routine& to, const std::string& depth, co
 void body_line(Random& r, const Routine& self, const std::vector<Routine>& all, std::vector<std::string>* out) {
     const std::string g = GLOBALS[r.below(3)];
     const Routine& to = all[r.below(static_cast<uint32_t>(all.size()))];
-    switch (r.below(11)) {
+    switch (r.below(13)) {
     case 0: out->push_back("PRINT \"" + self.name + "\", d, n, x, y"); break;
     case 1: out->push_back(g + " = " + g + " + d + 1"); break;
     // A local hides the global for the rest of this call only (a name that
@@ -87,6 +111,10 @@ void body_line(Random& r, const Routine& self, const std::vector<Routine>& all, 
         break;
     }
     case 10: out->push_back("idle"); break;
+    case 11: out->push_back("IF d > 0 THEN " + statement_call(r, to, "d - 1", true)); break;
+    // A number or a plain name assigned, which runs straight from what the
+    // line found on its earlier runs.
+    case 12: out->push_back(g + " = " + (r.below(2) ? literal(r) : GLOBALS[r.below(3)])); break;
     default: out->push_back("IF d > 1 THEN PRINT " + call_text(r, to, "d - 2", all, false)); break;
     }
 }
@@ -115,8 +143,10 @@ std::string fuzz_calls_source(uint64_t seed) {
     for (int i = 0; i < calls; ++i) {
         const Routine& to = routines[r.below(static_cast<uint32_t>(routines.size()))];
         std::string depth = std::to_string(r.below(4));
-        add((r.below(2) ? "n = " : "") + call_text(r, to, depth, routines, true, false));
+        if (r.below(3) == 0) add(statement_call(r, to, depth, false));
+        else add((r.below(2) ? "n = " : "") + call_text(r, to, depth, routines, true, false));
         if (r.below(3) == 0) add("idle");
+        if (r.below(3) == 0) add(std::string(GLOBALS[r.below(3)]) + " = " + (r.below(2) ? literal(r) : "pass"));
     }
     add("PRINT \"pass\", pass, n, x, y");
     add("IF pass < " + std::to_string(passes) + " THEN GOTO again");
