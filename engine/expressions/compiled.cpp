@@ -361,6 +361,7 @@ void order_arithmetic(const CompiledLevel& lv, ArithmeticForm& f, const char* te
     f.step_count = 0;
     f.negations = false;
     f.calls = false;
+    f.stage_count = 0;
     uint8_t identity[LEVEL_OPERANDS];
     for (int k = 0; k < lv.operand_count; ++k) {
         identity[k] = static_cast<uint8_t>(k);
@@ -456,6 +457,79 @@ bool order_calls(CompiledExpression* ce) {
     f.operand_count = 0;
     f.negations = true;
     f.calls = true;
+    return true;
+}
+
+// Writes the form of levels (see ArithmeticForm) of [ce] into [ce] when it
+// is one: every level numbers, names and the values of inner levels joined
+// by operators, no list, each inner level standing in exactly one outer
+// level. A group of one operand alone is not taken: its level passes a name
+// on as a name, which the level it stands in looks up in its own turn.
+// False when it is none.
+bool order_levels(CompiledExpression* ce) {
+    int count = static_cast<int>(ce->level_count);
+    if (count < 2) return false;
+    int uses[COMPILED_LEVELS] = {};
+    int operands = 0;
+    for (int l = 0; l < count; ++l) {
+        const CompiledLevel& lv = ce->levels[l];
+        if (!lv.operator_count) return false;
+        for (int k = 0; k < lv.operator_count; ++k)
+            if (lv.operators[k] == OP_COMMA) return false;
+        for (int k = 0; k < lv.operand_count; ++k) {
+            const CompiledOperand& op = lv.operands[k];
+            if (op.kind == C_NUMBER || op.kind == C_NAME) {
+                ++operands;
+            } else if (op.kind == C_TEMPORARY && op.level < l && op.slot == 0) {
+                ++uses[op.level];
+            } else {
+                return false;
+            }
+        }
+    }
+    for (int l = 0; l + 1 < count; ++l)
+        if (uses[l] != 1) return false;
+    if (operands > LEVEL_OPERANDS) return false;
+    ArithmeticForm& f = ce->form;
+    f.operand_count = 0;
+    f.step_count = 0;
+    f.negations = false;
+    f.calls = false;
+    uint8_t values[COMPILED_LEVELS][LEVEL_OPERANDS];  // what each operand of each level is
+    uint8_t operands_end[COMPILED_LEVELS];
+    for (int l = 0; l < count; ++l) {
+        const CompiledLevel& lv = ce->levels[l];
+        for (int k = 0; k < lv.operand_count; ++k) {
+            const CompiledOperand& op = lv.operands[k];
+            if (op.kind == C_TEMPORARY) continue;
+            values[l][k] = f.operand_count;
+            set_operand(f, f.operand_count++, ce->texts, op, &op.site, op.negated);
+        }
+        operands_end[l] = f.operand_count;
+    }
+    uint8_t level_value[COMPILED_LEVELS];
+    for (int l = 0; l < count; ++l) {
+        const CompiledLevel& lv = ce->levels[l];
+        for (int k = 0; k < lv.operand_count; ++k) {
+            const CompiledOperand& op = lv.operands[k];
+            if (op.kind != C_TEMPORARY) continue;
+            uint8_t value = level_value[op.level];
+            if (op.negated) {
+                if (f.step_count == LEVEL_OPERATORS) return false;
+                f.steps[f.step_count] = ArithmeticStep{STEP_NEGATE, value, 0};
+                value = static_cast<uint8_t>(f.operand_count + f.step_count++);
+            }
+            values[l][k] = value;
+        }
+        if (f.step_count + lv.operator_count > LEVEL_OPERATORS) return false;
+        level_value[l] = append_operators(f, lv, values[l]);
+        f.stages[l] = ArithmeticStage{operands_end[l], f.step_count};
+    }
+    // Its operands are read by pure_levels_value alone (compiled.h).
+    f.call_operands = f.operand_count;
+    f.operand_count = 0;
+    f.negations = true;
+    f.stage_count = static_cast<uint8_t>(count);
     return true;
 }
 
@@ -696,8 +770,9 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     std::memcpy(ce->texts, c.texts, c.text_used);
     // After the levels are in place: the form points at their sites.
     ce->form.calls = false;
+    ce->form.stage_count = 0;
     if (ce->arithmetic) order_arithmetic(ce->levels[0], ce);
-    else order_calls(ce);
+    else if (!order_calls(ce)) order_levels(ce);
     for (int l = 0; l < count; ++l) {
         CompiledLevel& lv = ce->levels[l];
         lv.numeric = numeric_kind(lv);
@@ -1190,7 +1265,8 @@ ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, boo
     if (stopped) *stopped = false;
     if (ce->arithmetic) return run_arithmetic(in, ce, stopped);
     double value = 0;
-    if (ce->form.calls && pure_arithmetic_value(in, &ce->form, &value)) return ResultValue{true, false, value};
+    if ((ce->form.calls || ce->form.stage_count) && pure_arithmetic_value(in, &ce->form, &value))
+        return ResultValue{true, false, value};
     ResultValue joined;
     if (ce->string_form && run_string_form(in, ce->string_form, &joined)) return joined;
     if (ce->single_call) return run_single_call(in, ce, stopped);
@@ -1230,7 +1306,57 @@ void release_compiled_expressions(Interpreter* in) {
 }
 
 const ArithmeticForm* arithmetic_form(const CompiledExpression* ce) {
-    return ce && (ce->arithmetic || ce->form.calls) ? &ce->form : nullptr;
+    return ce && (ce->arithmetic || ce->form.calls || ce->form.stage_count) ? &ce->form : nullptr;
+}
+
+bool pure_levels_value(const Interpreter* in, const ArithmeticForm* f, double* value) {
+    double v[ARITHMETIC_VALUES];
+    double* out = v + f->call_operands;
+    int k = 0, i = 0;
+    for (int s = 0; s < f->stage_count; ++s) {
+        const ArithmeticStage& stage = f->stages[s];
+        for (; k < stage.operands_end; ++k) {
+            if (!pure_operand(in, f, k, &v[k])) return false;
+            if (f->negated[k]) v[k] = -v[k];
+        }
+        for (; i < stage.steps_end; ++i) {
+            const ArithmeticStep& step = f->steps[i];
+            if (step.code == STEP_NEGATE) {
+                out[i] = -v[step.left];
+                continue;
+            }
+            uint8_t error = ERR_NONE;
+            out[i] = apply_common_operator(step.code, v[step.left], v[step.right], &error);
+            if (error) return false;
+        }
+    }
+    *value = out[f->step_count - 1];
+    return true;
+}
+
+Variable* computed_element(const Interpreter* in, const char* text, ArgSlot* site) {
+    if (!site || site->generation != in->generation || !in->caches) return nullptr;
+    Variable* v = site->variable;
+    const IndexPlan* plan = site->index;
+    if (!v || !plan || plan->text_at != text || plan->given != 1 || plan->pieces[0].kind != PIECE_EXPRESSION ||
+        !v->indexed || !v->base || !v->data || v->type == TYPE_STRING || v->type == TYPE_USER_0)
+        return nullptr;
+    uint32_t unit = v->type < TYPE_COUNT ? element_size_table[v->type] : 0;
+    if (!unit) return nullptr;
+    const IndexPiece& piece = plan->pieces[0];
+    // The form the lookup evaluates the index through, of this very text.
+    const auto* ce = static_cast<const CompiledExpression*>(piece.site.compiled);
+    if (!ce || ce == &declined || ce->text_at != piece.text) return nullptr;
+    const ArithmeticForm* f = arithmetic_form(ce);
+    double x;
+    if (!f || !pure_arithmetic_value(in, f, &x)) return nullptr;
+    // Truncated toward zero as a lookup truncates it; beyond 32 bits, NaN
+    // and negative indices fail there, which the lookup reports.
+    if (!(x > -2147483649.0 && x < 2147483648.0)) return nullptr;
+    int32_t index = static_cast<int32_t>(x);
+    if (index < 0 || index >= v->dims[0]) return nullptr;
+    v->data = v->base + static_cast<size_t>(index) * unit;
+    return v;
 }
 
 bool pure_call_value(const Interpreter* in, const ArithmeticForm* f, double* value) {

@@ -65,6 +65,20 @@ struct ArithmeticStep {
 
 constexpr uint8_t STEP_CALL = 0x40;
 constexpr uint8_t STEP_CALL_NEGATED = 0x41;
+constexpr uint8_t STEP_NEGATE = 0x42;  // a form of levels: the value [left], negated
+
+// The same form stands for an expression of levels of numbers and names
+// joined by operators, each inner level (a parenthesis group) one value of
+// the level it stands in ([stage_count] levels, in the order the evaluator
+// evaluates them). The operands are those of every level in that order;
+// level s reads its operands up to [stages][s].operands_end, then applies
+// its steps up to [stages][s].steps_end (a group standing negated is a
+// STEP_NEGATE of its value), so that its elements are positioned and its
+// operators fail exactly where the evaluator's would.
+struct ArithmeticStage {
+    uint8_t operands_end;
+    uint8_t steps_end;
+};
 
 constexpr int ARITHMETIC_VALUES = LEVEL_OPERANDS + LEVEL_OPERATORS;
 
@@ -79,7 +93,9 @@ struct ArithmeticForm {
     const char* names[LEVEL_OPERANDS];     // a name's text, as its site was filled for it
     double numbers[LEVEL_OPERANDS];
     MathKernel kernels[LEVEL_OPERATORS];   // by step, for a call
-    uint8_t call_operands;                 // a form with calls: its operands
+    uint8_t call_operands;                 // a form with calls or levels: its operands
+    uint8_t stage_count;                   // a form of levels: its levels; 0 for any other
+    ArithmeticStage stages[LEVEL_OPERATORS];
 };
 
 // The arithmetic form of [ce] (null allowed), or null when it has none.
@@ -118,6 +134,13 @@ inline __attribute__((always_inline)) double apply_steps(const ArithmeticForm* f
     return out[f->step_count - 1];
 }
 
+// site_element for an element whose one index is an expression with an
+// arithmetic form of its own: the index that form gives while its sites
+// hold, truncated as a lookup truncates it, within range; the record
+// positioned there as the lookup positions it, after whatever the index's
+// own elements were put on. Null with nothing done but those otherwise.
+__attribute__((noinline)) Variable* computed_element(const Interpreter* in, const char* text, ArgSlot* site);
+
 // The record operand [k] of [f] names when its site still holds it (an
 // element of one index positioned as its lookup positions it; a full
 // evaluation after a decline positions it again the same way), else null.
@@ -125,7 +148,9 @@ inline __attribute__((always_inline)) const Variable* operand_record(const Inter
                                                                      int k) {
     const ArgSlot* site = f->sites[k];
     const Variable* var = site_record(in, site);
-    return var ? var : site_element(in, f->names[k], const_cast<ArgSlot*>(site));
+    if (var) return var;
+    var = site_element(in, f->names[k], const_cast<ArgSlot*>(site));
+    return var ? var : computed_element(in, f->names[k], const_cast<ArgSlot*>(site));
 }
 
 // The number an INT or a DOUBLE record holds; false for any other type.
@@ -152,6 +177,10 @@ inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, c
 // which running it again repeats. With the caches on only, and only while
 // every function's operation is the engine's own.
 __attribute__((noinline)) bool pure_call_value(const Interpreter* in, const ArithmeticForm* f, double* value);
+
+// pure_arithmetic_value for a form of levels: level by level, each one's
+// operands read, then its steps applied.
+__attribute__((noinline)) bool pure_levels_value(const Interpreter* in, const ArithmeticForm* f, double* value);
 
 // The number of [var], an INT or a DOUBLE, negated when [negated], when it
 // is not on the storage of [kept], SYSTEM_DOUBLE0: evaluated in full, a name
@@ -204,6 +233,7 @@ __attribute__((noinline)) inline bool pure_arithmetic_steps(const Interpreter* i
     if (f->negations) {
         // Off the way of the plain forms, which have no calls.
         if (f->calls) return pure_call_value(in, f, value);
+        if (f->stage_count) return pure_levels_value(in, f, value);
         for (int k = 0; k < f->operand_count; ++k)
             if (f->negated[k]) v[k] = -v[k];
     }
