@@ -98,7 +98,7 @@ __attribute__((noinline)) void hold_records(const Interpreter* in, KeptLine* k, 
     Variable* records[3] = {nullptr, nullptr, nullptr};
     const ArithmeticForm* f = k->quick_form;
     // One operator between two operands, or one call of one operand.
-    bool lone_call = f && f->calls && f->step_count == 1;
+    bool lone_call = f && f->calls && !f->stage_count && f->step_count == 1;
     bool exact = in->shape == 0 && (!f || (f->step_count == 1 && (!f->negations || lone_call))) &&
                  (!first || (records[0] = exact_record(in, first, counter)));
     int operands = lone_call ? 1 : 2;

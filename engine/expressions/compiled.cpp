@@ -99,7 +99,8 @@ struct CompiledExpression {
     uint32_t pair_count;
     uint32_t text_size;
     const char* text_at;       // where the text was when it was compiled
-    bool arithmetic;           // one level of numbers and names joined by operators, no list
+    bool arithmetic;           // one level of numbers and names joined by operators, no list,
+                               // no element indexed by an expression: run by run_arithmetic
     // Arithmetic: its operands, and the order its operators apply in, left
     // to right by precedence, as climbing the level applies them.
     ArithmeticForm form;
@@ -340,6 +341,16 @@ void set_operand(ArithmeticForm& f, int k, const char* texts, const CompiledOper
     f.numbers[k] = op.number;
 }
 
+// Whether the name [text] has an index part that is an expression, which
+// its lookup evaluates (a piece with an operator).
+bool computed_index(const char* text) {
+    const char* open = std::strchr(text, '[');
+    if (!open) return false;
+    for (const char* p = open + 1; *p; ++p)
+        if (is_index_operator(static_cast<unsigned char>(*p))) return true;
+    return false;
+}
+
 // What a level gives its number from, once its operands are taken.
 uint8_t numeric_kind(const CompiledLevel& lv) {
     if (!lv.operator_count) return NUMERIC_NONE;
@@ -363,11 +374,30 @@ void order_arithmetic(const CompiledLevel& lv, ArithmeticForm& f, const char* te
     f.calls = false;
     f.stage_count = 0;
     uint8_t identity[LEVEL_OPERANDS];
-    for (int k = 0; k < lv.operand_count; ++k) {
-        identity[k] = static_cast<uint8_t>(k);
+    for (int k = 0; k < LEVEL_OPERANDS; ++k) identity[k] = static_cast<uint8_t>(k);
+    for (int k = 0; k < lv.operand_count; ++k)
         set_operand(f, k, texts, lv.operands[k], &lv.operands[k].site, lv.operands[k].negated);
-    }
     append_operators(f, lv, identity);
+}
+
+// Whether some name of the arithmetic form [f] of one level has an index
+// part that is an expression.
+bool has_computed_index(const ArithmeticForm& f) {
+    for (int k = 0; k < f.operand_count; ++k)
+        if (f.names[k] && computed_index(f.names[k])) return true;
+    return false;
+}
+
+// Makes the arithmetic form [f] of one level a form of that one level,
+// whose reader (pure_levels_value) takes elements whose index is an
+// expression. Its operands are then read by that reader alone.
+void read_as_level(ArithmeticForm& f) {
+    f.call_operands = f.operand_count;
+    f.stages[0] = ArithmeticStage{f.operand_count, f.step_count};
+    f.stage_count = 1;
+    f.operand_count = 0;
+    f.negations = true;
+    f.calls = true;
 }
 
 // Writes the arithmetic form of [lv], the level of [ce], into [ce].
@@ -529,6 +559,7 @@ bool order_levels(CompiledExpression* ce) {
     f.call_operands = f.operand_count;
     f.operand_count = 0;
     f.negations = true;
+    f.calls = true;
     f.stage_count = static_cast<uint8_t>(count);
     return true;
 }
@@ -773,10 +804,19 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     ce->form.stage_count = 0;
     if (ce->arithmetic) order_arithmetic(ce->levels[0], ce);
     else if (!order_calls(ce)) order_levels(ce);
+    if (ce->arithmetic && has_computed_index(ce->form)) {
+        // Its elements are read by the form of one level; anything else
+        // runs the level as the evaluator's steps run it.
+        read_as_level(ce->form);
+        ce->arithmetic = false;
+    }
     for (int l = 0; l < count; ++l) {
         CompiledLevel& lv = ce->levels[l];
         lv.numeric = numeric_kind(lv);
         if (lv.numeric != NUMERIC_NONE) order_arithmetic(lv, lv.form, ce->texts);
+        // The steps of a level taken from its operands (numeric_level)
+        // read them from the form as it is.
+        if (lv.numeric == NUMERIC_PURE && has_computed_index(lv.form)) read_as_level(lv.form);
     }
     ce->string_form = make_string_form(ce);
     return ce;
@@ -1265,8 +1305,7 @@ ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, boo
     if (stopped) *stopped = false;
     if (ce->arithmetic) return run_arithmetic(in, ce, stopped);
     double value = 0;
-    if ((ce->form.calls || ce->form.stage_count) && pure_arithmetic_value(in, &ce->form, &value))
-        return ResultValue{true, false, value};
+    if (ce->form.calls && pure_arithmetic_value(in, &ce->form, &value)) return ResultValue{true, false, value};
     ResultValue joined;
     if (ce->string_form && run_string_form(in, ce->string_form, &joined)) return joined;
     if (ce->single_call) return run_single_call(in, ce, stopped);
@@ -1306,8 +1345,20 @@ void release_compiled_expressions(Interpreter* in) {
 }
 
 const ArithmeticForm* arithmetic_form(const CompiledExpression* ce) {
-    return ce && (ce->arithmetic || ce->form.calls || ce->form.stage_count) ? &ce->form : nullptr;
+    return ce && (ce->arithmetic || ce->form.calls) ? &ce->form : nullptr;
 }
+
+namespace {
+
+// pure_operand, and an element whose index is an expression through
+// computed_element.
+inline bool level_operand(const Interpreter* in, const ArithmeticForm* f, int k, double* value) {
+    if (pure_operand(in, f, k, value)) return true;
+    const Variable* var = f->sites[k] ? computed_element(in, f->names[k], const_cast<ArgSlot*>(f->sites[k])) : nullptr;
+    return var && record_number(var, value);
+}
+
+}  // namespace
 
 bool pure_levels_value(const Interpreter* in, const ArithmeticForm* f, double* value) {
     double v[ARITHMETIC_VALUES];
@@ -1316,7 +1367,7 @@ bool pure_levels_value(const Interpreter* in, const ArithmeticForm* f, double* v
     for (int s = 0; s < f->stage_count; ++s) {
         const ArithmeticStage& stage = f->stages[s];
         for (; k < stage.operands_end; ++k) {
-            if (!pure_operand(in, f, k, &v[k])) return false;
+            if (!level_operand(in, f, k, &v[k])) return false;
             if (f->negated[k]) v[k] = -v[k];
         }
         for (; i < stage.steps_end; ++i) {
@@ -1360,6 +1411,7 @@ Variable* computed_element(const Interpreter* in, const char* text, ArgSlot* sit
 }
 
 bool pure_call_value(const Interpreter* in, const ArithmeticForm* f, double* value) {
+    if (f->stage_count) return pure_levels_value(in, f, value);
     // A call of one number or name: SIN(k).
     if (f->step_count == 1) return lone_call_value(in, f, nullptr, value);
     Variable* result = in->system_double0;

@@ -74,7 +74,8 @@ constexpr uint8_t STEP_NEGATE = 0x42;  // a form of levels: the value [left], ne
 // level s reads its operands up to [stages][s].operands_end, then applies
 // its steps up to [stages][s].steps_end (a group standing negated is a
 // STEP_NEGATE of its value), so that its elements are positioned and its
-// operators fail exactly where the evaluator's would.
+// operators fail exactly where the evaluator's would. A level alone whose
+// elements have indices that are expressions is such a form of one level.
 struct ArithmeticStage {
     uint8_t operands_end;
     uint8_t steps_end;
@@ -86,14 +87,14 @@ struct ArithmeticForm {
     uint8_t operand_count;  // none in a form with calls: [call_operands]
     uint8_t step_count;     // one at least
     bool negations;         // some operand is negated, or some step is a call
-    bool calls;             // some step is a call
+    bool calls;             // some step is a call, or it is a form of levels: read by pure_call_value
     ArithmeticStep steps[LEVEL_OPERATORS];
     bool negated[LEVEL_OPERANDS];
     const ArgSlot* sites[LEVEL_OPERANDS];  // null for a number
     const char* names[LEVEL_OPERANDS];     // a name's text, as its site was filled for it
     double numbers[LEVEL_OPERANDS];
     MathKernel kernels[LEVEL_OPERATORS];   // by step, for a call
-    uint8_t call_operands;                 // a form with calls or levels: its operands
+    uint8_t call_operands;                 // a form with calls or levels: its operands ([operand_count] 0)
     uint8_t stage_count;                   // a form of levels: its levels; 0 for any other
     ArithmeticStage stages[LEVEL_OPERATORS];
 };
@@ -144,13 +145,13 @@ __attribute__((noinline)) Variable* computed_element(const Interpreter* in, cons
 // The record operand [k] of [f] names when its site still holds it (an
 // element of one index positioned as its lookup positions it; a full
 // evaluation after a decline positions it again the same way), else null.
+// An element whose index is an expression is left to a form of levels
+// (pure_levels_value), which reads its index through computed_element.
 inline __attribute__((always_inline)) const Variable* operand_record(const Interpreter* in, const ArithmeticForm* f,
                                                                      int k) {
     const ArgSlot* site = f->sites[k];
     const Variable* var = site_record(in, site);
-    if (var) return var;
-    var = site_element(in, f->names[k], const_cast<ArgSlot*>(site));
-    return var ? var : computed_element(in, f->names[k], const_cast<ArgSlot*>(site));
+    return var ? var : site_element(in, f->names[k], const_cast<ArgSlot*>(site));
 }
 
 // The number an INT or a DOUBLE record holds; false for any other type.
@@ -172,7 +173,8 @@ inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, c
     return var && record_number(var, value);
 }
 
-// pure_arithmetic_value for a form with calls: its value and, besides it,
+// pure_arithmetic_value for a form with calls (and, handed on to
+// pure_levels_value, for a form of levels): its value and, besides it,
 // the one effect its calls have, the value of the last in SYSTEM_DOUBLE0,
 // which running it again repeats. With the caches on only, and only while
 // every function's operation is the engine's own.
@@ -233,7 +235,6 @@ __attribute__((noinline)) inline bool pure_arithmetic_steps(const Interpreter* i
     if (f->negations) {
         // Off the way of the plain forms, which have no calls.
         if (f->calls) return pure_call_value(in, f, value);
-        if (f->stage_count) return pure_levels_value(in, f, value);
         for (int k = 0; k < f->operand_count; ++k)
             if (f->negated[k]) v[k] = -v[k];
     }
