@@ -342,6 +342,24 @@ struct LookupTable {
 //   operands also hold calls and temporaries does the same once they are
 //   taken. Anything else, an operator that fails included, runs the level
 //   through evaluate_level as before.
+// - Forms of levels (expressions/compiled.cpp order_levels): a compiled
+//   expression all of whose levels are such levels, each inner one standing
+//   as one value in exactly one outer level (no lone group, no list, no
+//   call, no string), keeps one arithmetic form of the whole: the operands
+//   of every level in the order the levels are evaluated, and per level
+//   where its operands and its steps end. It reads each level's operands
+//   (elements positioned as their lookups position them), then applies its
+//   operators, level after level, so that an operator that fails does so
+//   before any element of a later level was positioned, as in the
+//   evaluator; it declines, with nothing done the full evaluation would not
+//   do again in the same order, exactly when a level would. It reads the
+//   levels' own sites under their generation rule and keeps nothing else.
+//   An element whose one index is an expression (a site's plan holds the
+//   index's compiled form) is read there too: the index from the index's
+//   own arithmetic form while its sites hold, truncated and checked as the
+//   lookup does; any other index, or one out of range, declines. A level
+//   alone with such an element is a form of one level. Quick lines, IF and
+//   WHILE conditions and RETURN values take such forms as any other.
 //
 // - Subroutine bodies (flow/subroutines.cpp run_body): a kept RETURN line,
 //   and a kept single-line IF without ELSE whose part is a RETURN, run in
