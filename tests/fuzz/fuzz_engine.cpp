@@ -19,8 +19,9 @@
 // to DIR/differ-<seed>-<case>.bin and the harness exits with 1.
 // --caches-on-only runs each case once. --cache-programs runs only the
 // programs of the cache generator (fuzz_caches.h) and, every third, of the
-// calls generator (fuzz_calls.h), and some of the math generator
-// (fuzz_math.h) and of the strings generator (fuzz_strings.h), as generated;
+// calls generator (fuzz_calls.h), and some of the levels generator
+// (fuzz_levels.h), of the math generator (fuzz_math.h) and of the strings
+// generator (fuzz_strings.h), as generated;
 // --cache-source prints their source text instead of running them.
 #include <dirent.h>
 #include <sanitizer/common_interface_defs.h>
