@@ -315,7 +315,9 @@ QuickRun run_quick(Interpreter* in, KeptLine* k) {
         // What stays stale from one run to the next (sites of a line that
         // runs between calls, an indexed target) would only cost each run
         // the attempt.
-        if (++k->quick_declines == QUICK_DECLINES_MAX) k->quick = QUICK_NONE;
+        // An assignment whose form keeps declining still evaluates its
+        // value here, as a line without a form does.
+        if (++k->quick_declines == QUICK_DECLINES_MAX) k->quick = kind == QUICK_ASSIGN ? QUICK_ASSIGN_VALUE : QUICK_NONE;
         return q;
     }
     if (k->quick_declines) k->quick_declines = 0;

@@ -64,6 +64,7 @@ struct CompiledOperand {
 };
 
 constexpr uint32_t NO_SITES = 0xFFFFFFFF;
+constexpr uint8_t FORM_DECLINES_MAX = 16;
 
 // What one marker pair stands for: result [slot] of level [level], or the
 // pair of an empty group.
@@ -114,6 +115,9 @@ struct CompiledExpression {
     bool single_call;          // one function call of lone numbers, strings and names (is_single_call)
     bool call_led;             // the last level is a call joined to literals (is_call_led)
     StringForm* string_form;   // its string form (make_string_form), or null; freed with it
+    // Runs in a row in which the form of its calls or levels declined; at
+    // FORM_DECLINES_MAX evaluate_compiled tries it no more.
+    mutable uint8_t form_declines;
 };
 
 namespace {
@@ -819,6 +823,7 @@ CompiledExpression* compile(Compiler& c, const char* text) {
         if (lv.numeric == NUMERIC_PURE && has_computed_index(lv.form)) read_as_level(lv.form);
     }
     ce->string_form = make_string_form(ce);
+    ce->form_declines = 0;
     return ce;
 }
 
@@ -1305,7 +1310,15 @@ ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, boo
     if (stopped) *stopped = false;
     if (ce->arithmetic) return run_arithmetic(in, ce, stopped);
     double value = 0;
-    if (ce->form.calls && pure_arithmetic_value(in, &ce->form, &value)) return ResultValue{true, false, value};
+    if (ce->form.calls && ce->form_declines < FORM_DECLINES_MAX) {
+        // The count is the form's one changing field: a text whose sites
+        // never hold stops costing each run the attempt.
+        if (pure_arithmetic_value(in, &ce->form, &value)) {
+            ce->form_declines = 0;
+            return ResultValue{true, false, value};
+        }
+        ++ce->form_declines;
+    }
     ResultValue joined;
     if (ce->string_form && run_string_form(in, ce->string_form, &joined)) return joined;
     if (ce->single_call) return run_single_call(in, ce, stopped);

@@ -302,6 +302,26 @@ TEST_F(LevelForms, FormsFollowTheRecordsTheirNamesFind) {
     EXPECT_EQ(pure(), 5);
     EXPECT_EQ(arr->data, arr->base + 8);
 
+    // i a FLOAT, which the form never reads, for long enough that it stops
+    // being tried; then an INT again.
+    ASSERT_TRUE(remove_variable(&in, "i", nullptr));
+    Variable* fi = make("i", TYPE_FLOAT);
+    for (int run = 0; run < 40; ++run) {
+        SCOPED_TRACE(run);
+        float v = 0.25f * static_cast<float>(run);
+        store_value<float>(fi->data, v);
+        double x = -2.75 + v * 3 - load_value<int32_t>(arr->base + 4 * (static_cast<int>(v) % 4));
+        double expected = static_cast<int64_t>(x) % 1000 + (static_cast<int64_t>(v) & 7);
+        EXPECT_EQ(full(), expected);
+        EXPECT_TRUE(std::isnan(pure()));
+    }
+    ASSERT_TRUE(remove_variable(&in, "i", nullptr));
+    store_value<int32_t>(make("i", TYPE_INT)->data, 3);
+    // (-2.75 + 9 - 4) % 1000 is 2.
+    EXPECT_EQ(full(), 2 + 3);
+    full();
+    EXPECT_EQ(pure(), 2 + 3);
+
     // arr made again with two elements: its element 2 is out of range.
     ASSERT_TRUE(remove_variable(&in, "arr", nullptr));
     arr = make("arr[2]", TYPE_INT);

@@ -52,6 +52,20 @@ FOR i = 1 TO 6
   PRINT r,
 NEXT i
 PRINT
+' A line whose form never holds (a FLOAT among its names), run long
+' enough that it stops being tried, then with an INT of the name.
+DIM h : FLOAT
+h = 0.5
+x = 0
+FOR i = 1 TO 40
+  IF i = 30 THEN
+    FREE h
+    DIM h : INT
+    h = 3
+  END IF
+  x = (h + i) * 2 - (i & 3) + x % 7
+NEXT i
+PRINT x
 ' A name that is a local in some calls and the routine in others.
 FOR i = 1 TO 4
   use(i % 2)
