@@ -122,7 +122,8 @@
 // storage taken before, its type read after) and ends as the operation
 // would, failure and a run ended by a call inside included. The shape is
 // found once and kept in the KeptLine. A line declined many times in a row
-// is not tried again. The run loop offers each line to run_quick first, and
+// is not tried again (an assignment of an arithmetic value then evaluates
+// its value as an assignment of any other value does). The run loop offers each line to run_quick first, and
 // goes straight on to the next line after one that ran.
 //
 // Held records. A quick line of at most one operator whose sites were all
@@ -359,7 +360,11 @@ struct LookupTable {
 //   own arithmetic form while its sites hold, truncated and checked as the
 //   lookup does; any other index, or one out of range, declines. A level
 //   alone with such an element is a form of one level. Quick lines, IF and
-//   WHILE conditions and RETURN values take such forms as any other.
+//   WHILE conditions and RETURN values take such forms as any other. The
+//   compiled form counts the runs in a row in which evaluate_compiled found
+//   its form (of levels or of math calls) declining, its one changing
+//   field, and stops trying it after a few, so that a text whose names
+//   never hold (a FLOAT among them) costs no more than before.
 //
 // - Subroutine bodies (flow/subroutines.cpp run_body): a kept RETURN line,
 //   and a kept single-line IF without ELSE whose part is a RETURN, run in
