@@ -122,7 +122,8 @@
 // storage taken before, its type read after) and ends as the operation
 // would, failure and a run ended by a call inside included. The shape is
 // found once and kept in the KeptLine. A line declined many times in a row
-// is not tried again. The run loop offers each line to run_quick first, and
+// is not tried again (an assignment of an arithmetic value then evaluates
+// its value as an assignment of any other value does). The run loop offers each line to run_quick first, and
 // goes straight on to the next line after one that ran.
 //
 // Held records. A quick line of arithmetic of at most HELD_OPERANDS
@@ -364,6 +365,28 @@ struct LookupTable {
 //   operands also hold calls and temporaries does the same once they are
 //   taken. Anything else, an operator that fails included, runs the level
 //   through evaluate_level as before.
+// - Forms of levels (expressions/compiled.cpp order_levels): a compiled
+//   expression all of whose levels are such levels, each inner one standing
+//   as one value in exactly one outer level (no lone group, no list, no
+//   call, no string), keeps one arithmetic form of the whole: the operands
+//   of every level in the order the levels are evaluated, and per level
+//   where its operands and its steps end. It reads each level's operands
+//   (elements positioned as their lookups position them), then applies its
+//   operators, level after level, so that an operator that fails does so
+//   before any element of a later level was positioned, as in the
+//   evaluator; it declines, with nothing done the full evaluation would not
+//   do again in the same order, exactly when a level would. It reads the
+//   levels' own sites under their generation rule and keeps nothing else.
+//   An element whose one index is an expression (a site's plan holds the
+//   index's compiled form) is read there too: the index from the index's
+//   own arithmetic form while its sites hold, truncated and checked as the
+//   lookup does; any other index, or one out of range, declines. A level
+//   alone with such an element is a form of one level. Quick lines, IF and
+//   WHILE conditions and RETURN values take such forms as any other. The
+//   compiled form counts the runs in a row in which evaluate_compiled found
+//   its form (of levels or of math calls) declining, its one changing
+//   field, and stops trying it after a few, so that a text whose names
+//   never hold (a FLOAT among them) costs no more than before.
 //
 // - Subroutine bodies (flow/subroutines.cpp run_body): a kept RETURN line,
 //   and a kept single-line IF without ELSE whose part is a RETURN, run in

@@ -99,8 +99,9 @@ inline Variable* exact_record(const Interpreter* in, const ArgSlot* site, bool c
 __attribute__((noinline)) void hold_records(const Interpreter* in, KeptLine* k, const ArgSlot* first, bool counter) {
     Variable* records[1 + HELD_OPERANDS] = {};
     const ArithmeticForm* f = k->quick_form;
-    // Arithmetic of a few operands, or one call of one operand.
-    bool lone_call = f && f->calls && f->step_count == 1;
+    // Arithmetic of a few operands, or one call of one operand; no form of
+    // levels, whose value is read as a call's.
+    bool lone_call = f && f->calls && !f->stage_count && f->step_count == 1;
     bool exact = in->shape == 0 && (!f || lone_call || (!f->calls && f->operand_count <= HELD_OPERANDS)) &&
                  (!first || (records[0] = exact_record(in, first, counter)));
     int operands = !f ? 0 : lone_call ? 1 : f->operand_count;
@@ -344,7 +345,9 @@ QuickRun run_quick(Interpreter* in, KeptLine* k) {
         // What stays stale from one run to the next (sites of a line that
         // runs between calls, an indexed target) would only cost each run
         // the attempt.
-        if (++k->quick_declines == QUICK_DECLINES_MAX) k->quick = QUICK_NONE;
+        // An assignment whose form keeps declining still evaluates its
+        // value here, as a line without a form does.
+        if (++k->quick_declines == QUICK_DECLINES_MAX) k->quick = kind == QUICK_ASSIGN ? QUICK_ASSIGN_VALUE : QUICK_NONE;
         return q;
     }
     if (k->quick_declines) k->quick_declines = 0;

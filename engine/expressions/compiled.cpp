@@ -64,6 +64,7 @@ struct CompiledOperand {
 };
 
 constexpr uint32_t NO_SITES = 0xFFFFFFFF;
+constexpr uint8_t FORM_DECLINES_MAX = 16;
 
 // What one marker pair stands for: result [slot] of level [level], or the
 // pair of an empty group.
@@ -99,7 +100,8 @@ struct CompiledExpression {
     uint32_t pair_count;
     uint32_t text_size;
     const char* text_at;       // where the text was when it was compiled
-    bool arithmetic;           // one level of numbers and names joined by operators, no list
+    bool arithmetic;           // one level of numbers and names joined by operators, no list,
+                               // no element indexed by an expression: run by run_arithmetic
     // Arithmetic: its operands, and the order its operators apply in, left
     // to right by precedence, as climbing the level applies them.
     ArithmeticForm form;
@@ -113,6 +115,9 @@ struct CompiledExpression {
     bool single_call;          // one function call of lone numbers, strings and names (is_single_call)
     bool call_led;             // the last level is a call joined to literals (is_call_led)
     StringForm* string_form;   // its string form (make_string_form), or null; freed with it
+    // Runs in a row in which the form of its calls or levels declined; at
+    // FORM_DECLINES_MAX evaluate_compiled tries it no more.
+    mutable uint8_t form_declines;
 };
 
 namespace {
@@ -340,6 +345,16 @@ void set_operand(ArithmeticForm& f, int k, const char* texts, const CompiledOper
     f.numbers[k] = op.number;
 }
 
+// Whether the name [text] has an index part that is an expression, which
+// its lookup evaluates (a piece with an operator).
+bool computed_index(const char* text) {
+    const char* open = std::strchr(text, '[');
+    if (!open) return false;
+    for (const char* p = open + 1; *p; ++p)
+        if (is_index_operator(static_cast<unsigned char>(*p))) return true;
+    return false;
+}
+
 // What a level gives its number from, once its operands are taken.
 uint8_t numeric_kind(const CompiledLevel& lv) {
     if (!lv.operator_count) return NUMERIC_NONE;
@@ -361,12 +376,32 @@ void order_arithmetic(const CompiledLevel& lv, ArithmeticForm& f, const char* te
     f.step_count = 0;
     f.negations = false;
     f.calls = false;
+    f.stage_count = 0;
     uint8_t identity[LEVEL_OPERANDS];
-    for (int k = 0; k < lv.operand_count; ++k) {
-        identity[k] = static_cast<uint8_t>(k);
+    for (int k = 0; k < LEVEL_OPERANDS; ++k) identity[k] = static_cast<uint8_t>(k);
+    for (int k = 0; k < lv.operand_count; ++k)
         set_operand(f, k, texts, lv.operands[k], &lv.operands[k].site, lv.operands[k].negated);
-    }
     append_operators(f, lv, identity);
+}
+
+// Whether some name of the arithmetic form [f] of one level has an index
+// part that is an expression.
+bool has_computed_index(const ArithmeticForm& f) {
+    for (int k = 0; k < f.operand_count; ++k)
+        if (f.names[k] && computed_index(f.names[k])) return true;
+    return false;
+}
+
+// Makes the arithmetic form [f] of one level a form of that one level,
+// whose reader (pure_levels_value) takes elements whose index is an
+// expression. Its operands are then read by that reader alone.
+void read_as_level(ArithmeticForm& f) {
+    f.call_operands = f.operand_count;
+    f.stages[0] = ArithmeticStage{f.operand_count, f.step_count};
+    f.stage_count = 1;
+    f.operand_count = 0;
+    f.negations = true;
+    f.calls = true;
 }
 
 // Writes the arithmetic form of [lv], the level of [ce], into [ce].
@@ -456,6 +491,80 @@ bool order_calls(CompiledExpression* ce) {
     f.operand_count = 0;
     f.negations = true;
     f.calls = true;
+    return true;
+}
+
+// Writes the form of levels (see ArithmeticForm) of [ce] into [ce] when it
+// is one: every level numbers, names and the values of inner levels joined
+// by operators, no list, each inner level standing in exactly one outer
+// level. A group of one operand alone is not taken: its level passes a name
+// on as a name, which the level it stands in looks up in its own turn.
+// False when it is none.
+bool order_levels(CompiledExpression* ce) {
+    int count = static_cast<int>(ce->level_count);
+    if (count < 2) return false;
+    int uses[COMPILED_LEVELS] = {};
+    int operands = 0;
+    for (int l = 0; l < count; ++l) {
+        const CompiledLevel& lv = ce->levels[l];
+        if (!lv.operator_count) return false;
+        for (int k = 0; k < lv.operator_count; ++k)
+            if (lv.operators[k] == OP_COMMA) return false;
+        for (int k = 0; k < lv.operand_count; ++k) {
+            const CompiledOperand& op = lv.operands[k];
+            if (op.kind == C_NUMBER || op.kind == C_NAME) {
+                ++operands;
+            } else if (op.kind == C_TEMPORARY && op.level < l && op.slot == 0) {
+                ++uses[op.level];
+            } else {
+                return false;
+            }
+        }
+    }
+    for (int l = 0; l + 1 < count; ++l)
+        if (uses[l] != 1) return false;
+    if (operands > LEVEL_OPERANDS) return false;
+    ArithmeticForm& f = ce->form;
+    f.operand_count = 0;
+    f.step_count = 0;
+    f.negations = false;
+    f.calls = false;
+    uint8_t values[COMPILED_LEVELS][LEVEL_OPERANDS];  // what each operand of each level is
+    uint8_t operands_end[COMPILED_LEVELS];
+    for (int l = 0; l < count; ++l) {
+        const CompiledLevel& lv = ce->levels[l];
+        for (int k = 0; k < lv.operand_count; ++k) {
+            const CompiledOperand& op = lv.operands[k];
+            if (op.kind == C_TEMPORARY) continue;
+            values[l][k] = f.operand_count;
+            set_operand(f, f.operand_count++, ce->texts, op, &op.site, op.negated);
+        }
+        operands_end[l] = f.operand_count;
+    }
+    uint8_t level_value[COMPILED_LEVELS];
+    for (int l = 0; l < count; ++l) {
+        const CompiledLevel& lv = ce->levels[l];
+        for (int k = 0; k < lv.operand_count; ++k) {
+            const CompiledOperand& op = lv.operands[k];
+            if (op.kind != C_TEMPORARY) continue;
+            uint8_t value = level_value[op.level];
+            if (op.negated) {
+                if (f.step_count == LEVEL_OPERATORS) return false;
+                f.steps[f.step_count] = ArithmeticStep{STEP_NEGATE, value, 0};
+                value = static_cast<uint8_t>(f.operand_count + f.step_count++);
+            }
+            values[l][k] = value;
+        }
+        if (f.step_count + lv.operator_count > LEVEL_OPERATORS) return false;
+        level_value[l] = append_operators(f, lv, values[l]);
+        f.stages[l] = ArithmeticStage{operands_end[l], f.step_count};
+    }
+    // Its operands are read by pure_levels_value alone (compiled.h).
+    f.call_operands = f.operand_count;
+    f.operand_count = 0;
+    f.negations = true;
+    f.calls = true;
+    f.stage_count = static_cast<uint8_t>(count);
     return true;
 }
 
@@ -696,14 +805,25 @@ CompiledExpression* compile(Compiler& c, const char* text) {
     std::memcpy(ce->texts, c.texts, c.text_used);
     // After the levels are in place: the form points at their sites.
     ce->form.calls = false;
+    ce->form.stage_count = 0;
     if (ce->arithmetic) order_arithmetic(ce->levels[0], ce);
-    else order_calls(ce);
+    else if (!order_calls(ce)) order_levels(ce);
+    if (ce->arithmetic && has_computed_index(ce->form)) {
+        // Its elements are read by the form of one level; anything else
+        // runs the level as the evaluator's steps run it.
+        read_as_level(ce->form);
+        ce->arithmetic = false;
+    }
     for (int l = 0; l < count; ++l) {
         CompiledLevel& lv = ce->levels[l];
         lv.numeric = numeric_kind(lv);
         if (lv.numeric != NUMERIC_NONE) order_arithmetic(lv, lv.form, ce->texts);
+        // The steps of a level taken from its operands (numeric_level)
+        // read them from the form as it is.
+        if (lv.numeric == NUMERIC_PURE && has_computed_index(lv.form)) read_as_level(lv.form);
     }
     ce->string_form = make_string_form(ce);
+    ce->form_declines = 0;
     return ce;
 }
 
@@ -1190,7 +1310,15 @@ ResultValue evaluate_compiled(Interpreter* in, const CompiledExpression* ce, boo
     if (stopped) *stopped = false;
     if (ce->arithmetic) return run_arithmetic(in, ce, stopped);
     double value = 0;
-    if (ce->form.calls && pure_arithmetic_value(in, &ce->form, &value)) return ResultValue{true, false, value};
+    if (ce->form.calls && ce->form_declines < FORM_DECLINES_MAX) {
+        // The count is the form's one changing field: a text whose sites
+        // never hold stops costing each run the attempt.
+        if (pure_arithmetic_value(in, &ce->form, &value)) {
+            ce->form_declines = 0;
+            return ResultValue{true, false, value};
+        }
+        ++ce->form_declines;
+    }
     ResultValue joined;
     if (ce->string_form && run_string_form(in, ce->string_form, &joined)) return joined;
     if (ce->single_call) return run_single_call(in, ce, stopped);
@@ -1233,7 +1361,70 @@ const ArithmeticForm* arithmetic_form(const CompiledExpression* ce) {
     return ce && (ce->arithmetic || ce->form.calls) ? &ce->form : nullptr;
 }
 
+namespace {
+
+// pure_operand, and an element whose index is an expression through
+// computed_element.
+inline bool level_operand(const Interpreter* in, const ArithmeticForm* f, int k, double* value) {
+    if (pure_operand(in, f, k, value)) return true;
+    const Variable* var = f->sites[k] ? computed_element(in, f->names[k], const_cast<ArgSlot*>(f->sites[k])) : nullptr;
+    return var && record_number(var, value);
+}
+
+}  // namespace
+
+bool pure_levels_value(const Interpreter* in, const ArithmeticForm* f, double* value) {
+    double v[ARITHMETIC_VALUES];
+    double* out = v + f->call_operands;
+    int k = 0, i = 0;
+    for (int s = 0; s < f->stage_count; ++s) {
+        const ArithmeticStage& stage = f->stages[s];
+        for (; k < stage.operands_end; ++k) {
+            if (!level_operand(in, f, k, &v[k])) return false;
+            if (f->negated[k]) v[k] = -v[k];
+        }
+        for (; i < stage.steps_end; ++i) {
+            const ArithmeticStep& step = f->steps[i];
+            if (step.code == STEP_NEGATE) {
+                out[i] = -v[step.left];
+                continue;
+            }
+            uint8_t error = ERR_NONE;
+            out[i] = apply_common_operator(step.code, v[step.left], v[step.right], &error);
+            if (error) return false;
+        }
+    }
+    *value = out[f->step_count - 1];
+    return true;
+}
+
+Variable* computed_element(const Interpreter* in, const char* text, ArgSlot* site) {
+    if (!site || site->generation != in->generation || !in->caches) return nullptr;
+    Variable* v = site->variable;
+    const IndexPlan* plan = site->index;
+    if (!v || !plan || plan->text_at != text || plan->given != 1 || plan->pieces[0].kind != PIECE_EXPRESSION ||
+        !v->indexed || !v->base || !v->data || v->type == TYPE_STRING || v->type == TYPE_USER_0)
+        return nullptr;
+    uint32_t unit = v->type < TYPE_COUNT ? element_size_table[v->type] : 0;
+    if (!unit) return nullptr;
+    const IndexPiece& piece = plan->pieces[0];
+    // The form the lookup evaluates the index through, of this very text.
+    const auto* ce = static_cast<const CompiledExpression*>(piece.site.compiled);
+    if (!ce || ce == &declined || ce->text_at != piece.text) return nullptr;
+    const ArithmeticForm* f = arithmetic_form(ce);
+    double x;
+    if (!f || !pure_arithmetic_value(in, f, &x)) return nullptr;
+    // Truncated toward zero as a lookup truncates it; beyond 32 bits, NaN
+    // and negative indices fail there, which the lookup reports.
+    if (!(x > -2147483649.0 && x < 2147483648.0)) return nullptr;
+    int32_t index = static_cast<int32_t>(x);
+    if (index < 0 || index >= v->dims[0]) return nullptr;
+    v->data = v->base + static_cast<size_t>(index) * unit;
+    return v;
+}
+
 bool pure_call_value(const Interpreter* in, const ArithmeticForm* f, double* value) {
+    if (f->stage_count) return pure_levels_value(in, f, value);
     // A call of one number or name: SIN(k).
     if (f->step_count == 1) return lone_call_value(in, f, nullptr, value);
     Variable* result = in->system_double0;

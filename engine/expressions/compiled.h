@@ -65,6 +65,21 @@ struct ArithmeticStep {
 
 constexpr uint8_t STEP_CALL = 0x40;
 constexpr uint8_t STEP_CALL_NEGATED = 0x41;
+constexpr uint8_t STEP_NEGATE = 0x42;  // a form of levels: the value [left], negated
+
+// The same form stands for an expression of levels of numbers and names
+// joined by operators, each inner level (a parenthesis group) one value of
+// the level it stands in ([stage_count] levels, in the order the evaluator
+// evaluates them). The operands are those of every level in that order;
+// level s reads its operands up to [stages][s].operands_end, then applies
+// its steps up to [stages][s].steps_end (a group standing negated is a
+// STEP_NEGATE of its value), so that its elements are positioned and its
+// operators fail exactly where the evaluator's would. A level alone whose
+// elements have indices that are expressions is such a form of one level.
+struct ArithmeticStage {
+    uint8_t operands_end;
+    uint8_t steps_end;
+};
 
 constexpr int ARITHMETIC_VALUES = LEVEL_OPERANDS + LEVEL_OPERATORS;
 
@@ -72,14 +87,16 @@ struct ArithmeticForm {
     uint8_t operand_count;  // none in a form with calls: [call_operands]
     uint8_t step_count;     // one at least
     bool negations;         // some operand is negated, or some step is a call
-    bool calls;             // some step is a call
+    bool calls;             // some step is a call, or it is a form of levels: read by pure_call_value
     ArithmeticStep steps[LEVEL_OPERATORS];
     bool negated[LEVEL_OPERANDS];
     const ArgSlot* sites[LEVEL_OPERANDS];  // null for a number
     const char* names[LEVEL_OPERANDS];     // a name's text, as its site was filled for it
     double numbers[LEVEL_OPERANDS];
     MathKernel kernels[LEVEL_OPERATORS];   // by step, for a call
-    uint8_t call_operands;                 // a form with calls: its operands
+    uint8_t call_operands;                 // a form with calls or levels: its operands ([operand_count] 0)
+    uint8_t stage_count;                   // a form of levels: its levels; 0 for any other
+    ArithmeticStage stages[LEVEL_OPERATORS];
 };
 
 // The arithmetic form of [ce] (null allowed), or null when it has none.
@@ -118,9 +135,18 @@ inline __attribute__((always_inline)) double apply_steps(const ArithmeticForm* f
     return out[f->step_count - 1];
 }
 
+// site_element for an element whose one index is an expression with an
+// arithmetic form of its own: the index that form gives while its sites
+// hold, truncated as a lookup truncates it, within range; the record
+// positioned there as the lookup positions it, after whatever the index's
+// own elements were put on. Null with nothing done but those otherwise.
+__attribute__((noinline)) Variable* computed_element(const Interpreter* in, const char* text, ArgSlot* site);
+
 // The record operand [k] of [f] names when its site still holds it (an
 // element of one index positioned as its lookup positions it; a full
 // evaluation after a decline positions it again the same way), else null.
+// An element whose index is an expression is left to a form of levels
+// (pure_levels_value), which reads its index through computed_element.
 inline __attribute__((always_inline)) const Variable* operand_record(const Interpreter* in, const ArithmeticForm* f,
                                                                      int k) {
     const ArgSlot* site = f->sites[k];
@@ -147,11 +173,16 @@ inline __attribute__((always_inline)) bool pure_operand(const Interpreter* in, c
     return var && record_number(var, value);
 }
 
-// pure_arithmetic_value for a form with calls: its value and, besides it,
+// pure_arithmetic_value for a form with calls (and, handed on to
+// pure_levels_value, for a form of levels): its value and, besides it,
 // the one effect its calls have, the value of the last in SYSTEM_DOUBLE0,
 // which running it again repeats. With the caches on only, and only while
 // every function's operation is the engine's own.
 __attribute__((noinline)) bool pure_call_value(const Interpreter* in, const ArithmeticForm* f, double* value);
+
+// pure_arithmetic_value for a form of levels: level by level, each one's
+// operands read, then its steps applied.
+__attribute__((noinline)) bool pure_levels_value(const Interpreter* in, const ArithmeticForm* f, double* value);
 
 // The number of [var], an INT or a DOUBLE, negated when [negated], when it
 // is not on the storage of [kept], SYSTEM_DOUBLE0: evaluated in full, a name

@@ -10,6 +10,7 @@ if(ENGINE_SANITIZE AND NOT WIN32)
                              ${CMAKE_CURRENT_LIST_DIR}/fuzz_caches.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/fuzz_calls.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/fuzz_math.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/fuzz_levels.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/fuzz_strings.cpp
                              ${CMAKE_CURRENT_LIST_DIR}/fuzz_differential.cpp)
   # The packer's tokeniser: the cache generator writes source text.

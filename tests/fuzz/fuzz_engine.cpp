@@ -19,8 +19,9 @@
 // to DIR/differ-<seed>-<case>.bin and the harness exits with 1.
 // --caches-on-only runs each case once. --cache-programs runs only the
 // programs of the cache generator (fuzz_caches.h) and, every third, of the
-// calls generator (fuzz_calls.h), and some of the math generator
-// (fuzz_math.h) and of the strings generator (fuzz_strings.h), as generated;
+// calls generator (fuzz_calls.h), and some of the levels generator
+// (fuzz_levels.h), of the math generator (fuzz_math.h) and of the strings
+// generator (fuzz_strings.h), as generated;
 // --cache-source prints their source text instead of running them.
 #include <dirent.h>
 #include <sanitizer/common_interface_defs.h>
@@ -41,6 +42,7 @@
 #include "fuzz_caches.h"
 #include "fuzz_calls.h"
 #include "fuzz_math.h"
+#include "fuzz_levels.h"
 #include "fuzz_differential.h"
 #include "fuzz_strings.h"
 #include "fuzz_functions.h"
@@ -484,10 +486,12 @@ std::string generate(const Corpus& corpus, uint64_t seed, uint64_t number) {
 std::string generate_cache_program(uint64_t seed, uint64_t number) {
     std::string s;
     // Every third one of the calls generator (fuzz_calls.h); of the others
-    // every fifth of math calls (fuzz_math.h) and every fifth after it of
+    // every seventh of levels (fuzz_levels.h), every fifth of math calls
+    // (fuzz_math.h) and every fifth after it of
     // the strings generator (fuzz_strings.h).
     uint64_t of = case_seed(seed, number);
     std::vector<std::string> lines = of % 3 == 0   ? fuzz_calls_program(of)
+                                     : of % 7 == 3 ? fuzz_levels_program(of)
                                      : of % 5 == 1 ? fuzz_math_program(of)
                                      : of % 5 == 0 ? fuzz_string_program(of)
                                                    : fuzz_cache_program(of);
@@ -590,6 +594,7 @@ int main(int argc, char** argv) {
         for (uint64_t n = first; n < first + cases; ++n)
             std::printf("' case %llu\n%s", static_cast<unsigned long long>(n),
                         (case_seed(seed, n) % 3 == 0   ? fuzz_calls_source(case_seed(seed, n))
+                         : case_seed(seed, n) % 7 == 3 ? fuzz_levels_source(case_seed(seed, n))
                          : case_seed(seed, n) % 5 == 1 ? fuzz_math_source(case_seed(seed, n))
                          : case_seed(seed, n) % 5 == 0 ? fuzz_string_source(case_seed(seed, n))
                                                        : fuzz_cache_source(case_seed(seed, n))).c_str());

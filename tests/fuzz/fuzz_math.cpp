@@ -75,16 +75,7 @@ std::string fuzz_math_source(uint64_t seed) {
     add("k = pass * " + std::to_string(1 + r.below(5)) + " - " + std::to_string(r.below(8)));
     if (r.below(3)) {
         // v takes another type in every pass.
-        add("FREE v");
-        add("SELECT pass % 4");
-        static const char* const TYPES[] = {"INT", "DOUBLE", "FLOAT", "STRING"};
-        static const char* const VALUES[] = {"k", "k / 3", "0.25 - k", "\"x\""};
-        for (int t = 0; t < 4; ++t) {
-            add(t < 3 ? "CASE " + std::to_string(t) : std::string("CASE ELSE"));
-            add(std::string("  DIM v : ") + TYPES[t]);
-            add(std::string("  v = ") + VALUES[t]);
-        }
-        add("END SELECT");
+        s += fuzz::retyped_by_pass("v");
     }
     int lines = 2 + static_cast<int>(r.below(6));
     for (int n = 0; n < lines; ++n) {

@@ -21,6 +21,22 @@ struct Random {
     bool chance(uint32_t percent) { return below(100) < percent; }
 };
 
+// The lines (each ending in a newline) that free [name] and declare it
+// again with the type the pass picks, pass % 4: INT, DOUBLE, FLOAT or
+// STRING, each with a first value; a line that reads it meets a record of
+// another type in every pass.
+inline std::string retyped_by_pass(const std::string& name) {
+    static const char* const TYPES[] = {"INT", "DOUBLE", "FLOAT", "STRING"};
+    static const char* const VALUES[] = {"k", "k / 3", "0.25 - k", "\"x\""};
+    std::string s = "FREE " + name + "\nSELECT pass % 4\n";
+    for (int t = 0; t < 4; ++t) {
+        s += t < 3 ? "CASE " + std::to_string(t) + "\n" : std::string("CASE ELSE\n");
+        s += "  DIM " + name + " : " + TYPES[t] + "\n";
+        s += "  " + name + " = " + VALUES[t] + "\n";
+    }
+    return s + "END SELECT\n";
+}
+
 // The statement token of [code].
 inline std::string token(int code) {
     std::string s;
