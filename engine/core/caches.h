@@ -206,6 +206,10 @@ struct KeptIf;
 // The most operands a held line's form may have (Held records, above).
 constexpr int HELD_OPERANDS = 5;
 
+// How a held line's form is read (core/held_lines.h): one operator between
+// two operands, one call of one operand, or its steps.
+enum HeldForm : uint8_t { HELD_ONE_OPERATOR = 0, HELD_CALL, HELD_STEPS };
+
 struct KeptLine {
     uint8_t state;             // KeptState
     uint8_t bare_call;         // decoded from a bare name: valid while the name is a routine
@@ -214,6 +218,7 @@ struct KeptLine {
     uint8_t quick_declines;    // quick runs declined in a row
     uint8_t hold_misses;       // quick runs that could not hold their records
     uint8_t target_indexed;    // quick assignment: its target's text has an index
+    uint8_t held_form;         // quick line with held records: HeldForm
     const struct ArithmeticForm* quick_form;  // the arithmetic a quick line reads, or null
     uint16_t code;
     uint16_t arg_count;

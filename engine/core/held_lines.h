@@ -23,7 +23,7 @@ inline __attribute__((always_inline)) double held_operand(const KeptLine* k, int
 
 // The value of the held form of [k] of more than one operator or with
 // negations, as pure_arithmetic_steps gives it.
-inline __attribute__((noinline)) bool held_steps(const KeptLine* k, double* value) {
+inline __attribute__((always_inline)) bool held_steps(const KeptLine* k, double* value) {
     const ArithmeticForm* f = k->quick_form;
     double v[ARITHMETIC_VALUES];
     for (int i = 0; i < f->operand_count; ++i) {
@@ -37,10 +37,14 @@ inline __attribute__((noinline)) bool held_steps(const KeptLine* k, double* valu
 
 // The value of the form of [k], held: its operators over its operands, or
 // its call of its operand (with the call's one effect, pure_call_value).
+// [Steps]: the form is read by its steps (HELD_STEPS), which the run loop
+// takes apart from the rest, so that their call leaves the plain forms'
+// code as it is.
+template <bool Steps = false>
 inline __attribute__((always_inline)) bool held_value(const Interpreter* in, const KeptLine* k, double* value) {
+    if constexpr (Steps) return held_steps(k, value);
     const ArithmeticForm* f = k->quick_form;
     if (f->calls) return lone_call_value(in, f, k->held[1], value);
-    if (f->step_count != 1 || f->negations) return held_steps(k, value);
     double a = held_operand(k, 0), b = held_operand(k, 1);
     uint8_t code = f->steps[0].code;
     // A power, which cannot fail, without the jump through apply_operator's table.
@@ -53,12 +57,18 @@ inline __attribute__((always_inline)) bool held_value(const Interpreter* in, con
     return !error;
 }
 
+// held_value for a form of any kind.
+inline bool held_value_of_any(const Interpreter* in, const KeptLine* k, double* value) {
+    return k->held_form == HELD_STEPS ? held_value<true>(in, k, value) : held_value(in, k, value);
+}
+
 // name = its held form: the target's store, as quick_assign stores it. False
 // with nothing done when the target is now a constant or the value fails.
+template <bool Steps = false>
 inline __attribute__((always_inline)) bool held_assign(const Interpreter* in, KeptLine* k) {
     Variable* target = k->held[0];
     double value;
-    if (target->read_only || !held_value(in, k, &value)) return false;
+    if (target->read_only || !held_value<Steps>(in, k, &value)) return false;
     store_int_or_double(target->data, target->type, value);
     return true;
 }
@@ -80,9 +90,10 @@ inline bool quick_goto(Interpreter* in, KeptLine* k) {
 // IF condition THEN GOTO label, its condition held: on, or the jump.
 // False with nothing done when the condition fails or the jump's label does
 // not hold.
+template <bool Steps = false>
 inline __attribute__((always_inline)) bool held_if_goto(Interpreter* in, KeptLine* k) {
     double value;
-    if (!held_value(in, k, &value)) return false;
+    if (!held_value<Steps>(in, k, &value)) return false;
     return !is_true(value) || quick_goto(in, &k->if_parts->then_line);
 }
 
@@ -94,18 +105,27 @@ inline __attribute__((always_inline)) bool held_next(Interpreter* in, KeptLine* 
     return true;
 }
 
+// run_held for a line whose records hold, its form read as [Steps] says.
+template <bool Steps>
+inline __attribute__((always_inline)) bool run_held_line(Interpreter* in, KeptLine* k) {
+    uint8_t kind = k->quick;
+    if (kind == QUICK_ASSIGN ? !held_assign<Steps>(in, k)
+                             : kind == QUICK_IF_GOTO ? !held_if_goto<Steps>(in, k) : kind != QUICK_NEXT || !held_next(in, k))
+        return false;
+    if (k->quick_declines) k->quick_declines = 0;
+    in->error_code = ERR_NONE;
+    return true;
+}
+
+__attribute__((noinline)) inline bool run_held_steps(Interpreter* in, KeptLine* k) {
+    return run_held_line<true>(in, k);
+}
+
 // The kept line [k] when it is a held assignment, a held IF that only jumps
 // or a held NEXT, run as run_quick runs it: true when it ran (ErrorCode
 // clear); false with nothing done.
 inline __attribute__((always_inline)) bool run_held(Interpreter* in, KeptLine* k) {
     if (k->held_at != in->generation) return false;
-    uint8_t kind = k->quick;
-    bool ran = kind == QUICK_ASSIGN    ? held_assign(in, k)
-               : kind == QUICK_IF_GOTO ? held_if_goto(in, k)
-               : kind == QUICK_NEXT    ? held_next(in, k)
-                                       : false;
-    if (!ran) return false;
-    if (k->quick_declines) k->quick_declines = 0;
-    in->error_code = ERR_NONE;
-    return true;
+    if (k->held_form == HELD_STEPS) return run_held_steps(in, k);
+    return run_held_line<false>(in, k);
 }

@@ -112,6 +112,7 @@ __attribute__((noinline)) void hold_records(const Interpreter* in, KeptLine* k, 
         return;
     }
     for (int i = 0; i <= HELD_OPERANDS; ++i) k->held[i] = records[i];
+    k->held_form = lone_call ? HELD_CALL : f && (f->step_count != 1 || f->negations) ? HELD_STEPS : HELD_ONE_OPERATOR;
     k->held_at = in->generation;
 }
 
@@ -124,7 +125,7 @@ inline void hold(const Interpreter* in, KeptLine* k, const ArgSlot* first, bool 
 // through its sites, and then held when it can be. False with nothing done
 // when it has no value that way (pure_arithmetic_value).
 inline __attribute__((always_inline)) bool line_value(const Interpreter* in, KeptLine* k, double* value) {
-    if (k->held_at == in->generation && held_value(in, k, value)) return true;
+    if (k->held_at == in->generation && held_value_of_any(in, k, value)) return true;
     if (!pure_arithmetic_value(in, k->quick_form, value)) return false;
     hold(in, k, nullptr, false);
     return true;
@@ -134,7 +135,9 @@ inline __attribute__((always_inline)) bool line_value(const Interpreter* in, Kep
 // a DOUBLE: the target's storage taken before the value is read (reading it
 // may reposition the same array).
 bool quick_assign(Interpreter* in, KeptLine* k) {
-    if (k->held_at == in->generation && held_assign(in, k)) return true;
+    if (k->held_at == in->generation &&
+        (k->held_form == HELD_STEPS ? held_assign<true>(in, k) : held_assign(in, k)))
+        return true;
     double value;
     Variable* target = number_target(in, k);
     if (!target || target->read_only) return false;
