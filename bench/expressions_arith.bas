@@ -1,6 +1,7 @@
 ' A million arithmetic assignments: mixed operator levels, parentheses,
 ' an array element and a constant per line.
 ' lines: 2000006
+' longer: TO 1000000 => TO 3000000
 DIM i, x : INT
 DIM a[4] : INT
 DIM f : DOUBLE
