@@ -1363,17 +1363,31 @@ const ArithmeticForm* arithmetic_form(const CompiledExpression* ce) {
 
 namespace {
 
-// pure_operand, and an element whose index is an expression through
-// computed_element.
-inline bool level_operand(const Interpreter* in, const ArithmeticForm* f, int k, double* value) {
-    if (pure_operand(in, f, k, value)) return true;
-    const Variable* var = f->sites[k] ? computed_element(in, f->names[k], const_cast<ArgSlot*>(f->sites[k])) : nullptr;
-    return var && record_number(var, value);
+// pure_operand (with the caches on), and an element whose index is an
+// expression through computed_element: the site's stamp checked once, and
+// an array taken straight to its element.
+inline __attribute__((always_inline)) bool level_operand(const Interpreter* in, const ArithmeticForm* f, int k,
+                                                         double* value) {
+    const ArgSlot* site = f->sites[k];
+    if (!site) {
+        *value = f->numbers[k];
+        return true;
+    }
+    const Variable* var = site_stamped(in, site);
+    if (!var) return false;
+    if (var->indexed) {
+        auto* at = const_cast<ArgSlot*>(site);
+        var = site_element(in, f->names[k], at);
+        if (!var) var = computed_element(in, f->names[k], at);
+        return var && record_number(var, value);
+    }
+    return var->data && record_number(var, value);
 }
 
 }  // namespace
 
 bool pure_levels_value(const Interpreter* in, const ArithmeticForm* f, double* value) {
+    if (!in->caches) return false;
     double v[ARITHMETIC_VALUES];
     double* out = v + f->call_operands;
     int k = 0, i = 0;
