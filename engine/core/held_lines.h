@@ -57,9 +57,14 @@ inline __attribute__((always_inline)) bool held_value(const Interpreter* in, con
     return !error;
 }
 
+// held_steps out of line, for the quick lines of core/quick_lines.cpp.
+__attribute__((noinline)) inline bool held_steps_apart(const KeptLine* k, double* value) {
+    return held_steps(k, value);
+}
+
 // held_value for a form of any kind.
-inline bool held_value_of_any(const Interpreter* in, const KeptLine* k, double* value) {
-    return k->held_form == HELD_STEPS ? held_value<true>(in, k, value) : held_value(in, k, value);
+inline __attribute__((always_inline)) bool held_value_of_any(const Interpreter* in, const KeptLine* k, double* value) {
+    return k->held_form == HELD_STEPS ? held_steps_apart(k, value) : held_value(in, k, value);
 }
 
 // name = its held form: the target's store, as quick_assign stores it. False
