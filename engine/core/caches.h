@@ -136,8 +136,9 @@
 // given back after a call included), so the line reads and writes them
 // without checking its sites; anything else about them it checks as before
 // (a constant, a FOR on the counter). A line held under an older stamp
-// runs through its sites and is held again. A line that could not be held
-// a few times is not tried again. The run loop runs a held assignment, IF
+// runs through its sites and is held again. A held IF that jumps holds its
+// GOTO's label too, from the first jump whose label was found under the
+// same stamp. A line that could not be held a few times is not tried again. The run loop runs a held assignment, IF
 // that only jumps or NEXT itself (core/held_lines.h), without the call of
 // run_quick.
 //
@@ -232,6 +233,7 @@ struct KeptLine {
     KeptIf* if_parts;          // a single-line IF's parts, once cut out; null before
     uint64_t held_at;          // quick line: the stamp its held records were found under; 0: none
     struct Variable* held[1 + HELD_OPERANDS];  // quick line: its target or counter, then its form's operands
+    struct Variable* held_label;  // held IF that jumps: the GOTO's label, once a jump found it under [held_at]
 };
 
 // The parts of a single-line IF. [is_single] is false for a block IF, whose

@@ -78,17 +78,33 @@ inline __attribute__((always_inline)) bool held_assign(const Interpreter* in, Ke
     return true;
 }
 
+// The jump to [label], as op_goto jumps: there, and the SELECT frames a
+// jump ends.
+inline void jump_to_label(Interpreter* in, const Variable* label) {
+    in->current_line = static_cast<uint32_t>(label->line);
+    while (in->control_top > 0 && in->control_stack[in->control_top - 1] == FRAME_SELECT)
+        in->control_top = in->control_top >= 2 ? in->control_top - 2 : 0;
+}
+
 // GOTO label, as op_goto jumps: the label its slot found under this
-// generation, and the SELECT frames a jump ends.
+// generation.
 inline bool quick_goto(Interpreter* in, KeptLine* k) {
     const ArgSlot& slot = k->slots[0];
     Variable* label = slot.variable;
     if (!in->caches || !label || !stamp_holds(in, slot.generation) || label->type != TYPE_LABEL_0 ||
         label->call_copy)
         return false;
-    in->current_line = static_cast<uint32_t>(label->line);
-    while (in->control_top > 0 && in->control_stack[in->control_top - 1] == FRAME_SELECT)
-        in->control_top = in->control_top >= 2 ? in->control_top - 2 : 0;
+    jump_to_label(in, label);
+    return true;
+}
+
+// quick_goto for the GOTO of the held IF [k], which then holds the label as
+// well when the GOTO's slot was stamped with the very generation the line's
+// records are held under.
+__attribute__((noinline)) inline bool held_first_jump(Interpreter* in, KeptLine* k) {
+    KeptLine* jump = &k->if_parts->then_line;
+    if (!quick_goto(in, jump)) return false;
+    if (jump->slots[0].generation == k->held_at) k->held_label = jump->slots[0].variable;
     return true;
 }
 
@@ -99,7 +115,12 @@ template <bool Steps = false>
 inline __attribute__((always_inline)) bool held_if_goto(Interpreter* in, KeptLine* k) {
     double value;
     if (!held_value<Steps>(in, k, &value)) return false;
-    return !is_true(value) || quick_goto(in, &k->if_parts->then_line);
+    if (!is_true(value)) return true;
+    if (const Variable* label = k->held_label) {
+        jump_to_label(in, label);
+        return true;
+    }
+    return held_first_jump(in, k);
 }
 
 // NEXT on its held counter, as quick_next steps it.

@@ -112,6 +112,7 @@ __attribute__((noinline)) void hold_records(const Interpreter* in, KeptLine* k, 
         return;
     }
     for (int i = 0; i <= HELD_OPERANDS; ++i) k->held[i] = records[i];
+    k->held_label = nullptr;
     k->held_form = lone_call ? HELD_CALL : f && (f->step_count != 1 || f->negations) ? HELD_STEPS : HELD_ONE_OPERATOR;
     k->held_at = in->generation;
 }
