@@ -94,8 +94,9 @@ inline Variable* exact_record(const Interpreter* in, const ArgSlot* site, bool c
 }
 
 // Holds the records of [k] after a run through its sites: [first]'s (its
-// target or counter; null for none) and those of the operands of its form
-// of one operator (when it has a form); nothing when any is not exact.
+// target or counter; null for none) and those of its form's operands (when
+// it has a form of at most HELD_OPERANDS, or one call of one operand);
+// nothing when any is not exact.
 __attribute__((noinline)) void hold_records(const Interpreter* in, KeptLine* k, const ArgSlot* first, bool counter) {
     Variable* records[1 + HELD_OPERANDS] = {};
     const ArithmeticForm* f = k->quick_form;
@@ -171,8 +172,11 @@ bool quick_assign_plain(Interpreter* in, KeptLine* k) {
     }
     const Variable* source = site_record(in, &slot);
     if (!source) return false;
+    // The same type is copied bit for bit, as copy_same_type copies it; read
+    // whole before the store, since both may be one storage (a = a).
     if (source->type == type) {
-        std::memcpy(target->data, source->data, type == TYPE_INT ? sizeof(int32_t) : sizeof(double));
+        if (type == TYPE_INT) store_value<int32_t>(target->data, load_value<int32_t>(source->data));
+        else store_value<double>(target->data, load_value<double>(source->data));
         return true;
     }
     if (source->type != TYPE_INT && source->type != TYPE_DOUBLE) return false;

@@ -2,7 +2,8 @@
 ' of a loop: a literal as assignment reads it (octal and hexadecimal forms,
 ' a point, a sign), a name of the other type converted, an element of one
 ' index, and targets and values whose records change between passes (the
-' passes between the changes run from what the lines found before).
+' passes between the changes run from what the lines found before), and a
+' name assigned to itself.
 DIM k, n, o, h, m, big : INT
 DIM d, e, f : DOUBLE
 DIM a[3] : INT
@@ -23,6 +24,7 @@ d = -2.9
 n = d
 e = n
 f = k
+e = e
 PRINT n, e, f
 a[k % 3] = 5
 a[1] = k
@@ -41,6 +43,7 @@ IF k = 5 THEN
 END IF
 made = 4
 made = k
+made = made
 PRINT made
 IF k < 7 THEN GOTO again
 END
