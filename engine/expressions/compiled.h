@@ -129,7 +129,16 @@ inline __attribute__((always_inline)) double apply_steps(const ArithmeticForm* f
     if (f->step_count == 1) return apply_common_operator(step->code, v[0], v[1], error);
     double* out = v + f->operand_count;
     for (int i = 0; i < f->step_count; ++i, ++step) {
-        out[i] = apply_common_operator(step->code, v[step->left], v[step->right], error);
+        // A division in line as well, in forms of several steps: the 32-bit
+        // Windows build hands a call's double back through the x87 unit, a
+        // store and a load between the units on the division's path.
+        double a = v[step->left], b = v[step->right];
+        if (step->code == evaluation::OP_DIV) {
+            if (b == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
+            out[i] = a / b;
+            continue;
+        }
+        out[i] = apply_common_operator(step->code, a, b, error);
         if (*error) return 0;
     }
     return out[f->step_count - 1];

@@ -14,6 +14,18 @@
 #include <cstddef>
 #include <cstdint>
 
+// Marks a function that code outside the engine calls: the C runtime's
+// start-up calls main, and the runtime and the C++ library call the heap and
+// string functions the Windows engine replaces. The Windows engine's own code
+// is compiled to count on the 16-byte stack alignment its callers keep
+// (CMakeLists.txt), which such a caller need not; these functions realign
+// their frames themselves when they need it.
+#if defined(_WIN32) && defined(__i386__)
+#define ENGINE_ENTERED_FROM_OUTSIDE __attribute__((force_align_arg_pointer))
+#else
+#define ENGINE_ENTERED_FROM_OUTSIDE
+#endif
+
 namespace platform {
 
 // ---------------------------------------------------------------------------

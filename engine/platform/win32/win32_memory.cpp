@@ -178,19 +178,19 @@ inline uint32_t class_for(size_t size) {
 
 extern "C" {
 
-void* __cdecl malloc(size_t size) {
+ENGINE_ENTERED_FROM_OUTSIDE void* __cdecl malloc(size_t size) {
     if (uint32_t c = class_for(size))
         if (void* p = take(c - 1)) return p;
     return crt().malloc(size);
 }
 
-void __cdecl free(void* p) {
+ENGINE_ENTERED_FROM_OUTSIDE void __cdecl free(void* p) {
     if (!p) return;
     if (uint32_t c = class_of(p)) give_back(p, c - 1);
     else crt().free(p);
 }
 
-void* __cdecl calloc(size_t count, size_t size) {
+ENGINE_ENTERED_FROM_OUTSIDE void* __cdecl calloc(size_t count, size_t size) {
     if (size && count > SIZE_MAX / size) return crt().calloc(count, size);  // the runtime's overflow error
     size_t bytes = count * size;
     if (uint32_t c = class_for(bytes)) {
@@ -202,7 +202,7 @@ void* __cdecl calloc(size_t count, size_t size) {
     return crt().calloc(count, size);
 }
 
-void* __cdecl realloc(void* p, size_t size) {
+ENGINE_ENTERED_FROM_OUTSIDE void* __cdecl realloc(void* p, size_t size) {
     if (!p) return malloc(size);
     uint32_t c = class_of(p);
     if (!c) return crt().realloc(p, size);

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace {
 
 // Most texts the engine measures are names of a few characters: those are
@@ -118,13 +120,13 @@ __attribute__((optimize("no-tree-loop-distribute-patterns"))) inline void copy_f
 
 extern "C" {
 
-__attribute__((optimize("no-tree-loop-distribute-patterns"))) void* __cdecl memcpy(void* d, const void* s,
+ENGINE_ENTERED_FROM_OUTSIDE __attribute__((optimize("no-tree-loop-distribute-patterns"))) void* __cdecl memcpy(void* d, const void* s,
                                                                                     size_t n) {
     copy_forward(static_cast<unsigned char*>(d), static_cast<const unsigned char*>(s), n);
     return d;
 }
 
-__attribute__((optimize("no-tree-loop-distribute-patterns"))) void* __cdecl memmove(void* d, const void* s,
+ENGINE_ENTERED_FROM_OUTSIDE __attribute__((optimize("no-tree-loop-distribute-patterns"))) void* __cdecl memmove(void* d, const void* s,
                                                                                      size_t n) {
     unsigned char* to = static_cast<unsigned char*>(d);
     const unsigned char* from = static_cast<const unsigned char*>(s);
@@ -145,7 +147,7 @@ __attribute__((optimize("no-tree-loop-distribute-patterns"))) void* __cdecl memm
     return d;
 }
 
-__attribute__((optimize("no-tree-loop-distribute-patterns"))) void* __cdecl memset(void* d, int c, size_t n) {
+ENGINE_ENTERED_FROM_OUTSIDE __attribute__((optimize("no-tree-loop-distribute-patterns"))) void* __cdecl memset(void* d, int c, size_t n) {
     unsigned char* to = static_cast<unsigned char*>(d);
     const __m128i fill = _mm_set1_epi8(static_cast<char>(c));
     for (; n >= 16; n -= 16, to += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(to), fill);
@@ -153,13 +155,13 @@ __attribute__((optimize("no-tree-loop-distribute-patterns"))) void* __cdecl mems
     return d;
 }
 
-size_t __cdecl strlen(const char* s) {
+ENGINE_ENTERED_FROM_OUTSIDE size_t __cdecl strlen(const char* s) {
     for (size_t i = 0; i < SHORT_TEXT; ++i)
         if (!s[i]) return i;
     return SHORT_TEXT + long_length(s + SHORT_TEXT);
 }
 
-char* __cdecl strchr(const char* s, int c) {
+ENGINE_ENTERED_FROM_OUTSIDE char* __cdecl strchr(const char* s, int c) {
     for (size_t i = 0; i < SHORT_TEXT; ++i, ++s) {
         if (*s == static_cast<char>(c)) return const_cast<char*>(s);
         if (!*s) return nullptr;
@@ -167,7 +169,7 @@ char* __cdecl strchr(const char* s, int c) {
     return long_search(s, static_cast<char>(c));
 }
 
-void* __cdecl memchr(const void* s, int c, size_t n) {
+ENGINE_ENTERED_FROM_OUTSIDE void* __cdecl memchr(const void* s, int c, size_t n) {
     const unsigned char* p = static_cast<const unsigned char*>(s);
     const unsigned char wanted = static_cast<unsigned char>(c);
     for (size_t i = 0; i < SHORT_TEXT; ++i, ++p) {
