@@ -18,7 +18,7 @@
 inline __attribute__((always_inline)) double held_operand(const KeptLine* k, int i) {
     const Variable* v = k->held[i + 1];
     if (!v) return k->quick_form->numbers[i];
-    return v->type == TYPE_INT ? load_value<int32_t>(v->data) : load_value<double>(v->data);
+    return load_int_or_double(v->data, v->type);
 }
 
 // The value of the held form of [k] of more than one operator or with

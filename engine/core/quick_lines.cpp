@@ -164,24 +164,21 @@ bool quick_assign_plain(Interpreter* in, KeptLine* k) {
     if (type != TYPE_INT && type != TYPE_DOUBLE) return false;
     ArgSlot& slot = k->slots[1];
     if (k->kinds[1] == ARG_NUMBER) {
-        const KeptNumber* literal = kept_number(in, &slot, skip_blanks(k->args[1]));
+        const KeptNumber* literal = kept_number(in, &slot, k->args[1]);
         if (!literal) return false;
         if (type == TYPE_INT) store_value<int32_t>(target->data, literal->as_int);
         else store_value<double>(target->data, literal->as_double);
         return true;
     }
     const Variable* source = site_record(in, &slot);
-    if (!source) return false;
-    // The same type is copied bit for bit, as copy_same_type copies it; read
-    // whole before the store, since both may be one storage (a = a).
-    if (source->type == type) {
-        if (type == TYPE_INT) store_value<int32_t>(target->data, load_value<int32_t>(source->data));
-        else store_value<double>(target->data, load_value<double>(source->data));
-        return true;
-    }
-    if (source->type != TYPE_INT && source->type != TYPE_DOUBLE) return false;
-    store_int_or_double(target->data, type,
-                        source->type == TYPE_INT ? load_value<int32_t>(source->data) : load_value<double>(source->data));
+    if (!source || (source->type != TYPE_INT && source->type != TYPE_DOUBLE)) return false;
+    // Read whole before the store, since both may be one storage (a = a). An
+    // INT goes to an INT as it is; any other pair as copy_same_type or a
+    // conversion would store it (a double holds every INT exactly).
+    if (type == TYPE_INT && source->type == TYPE_INT)
+        store_value<int32_t>(target->data, load_value<int32_t>(source->data));
+    else
+        store_int_or_double(target->data, type, load_int_or_double(source->data, source->type));
     return true;
 }
 

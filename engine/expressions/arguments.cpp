@@ -216,11 +216,10 @@ bool fetch_expression(Interpreter* in, ArgValue* out, Statement* st, int index, 
 
 }  // namespace
 
-const KeptNumber* kept_number(Interpreter* in, ArgSlot* slot, const char* text) {
-    if (!slot || !in->caches) return nullptr;
-    if (slot->compiled) return static_cast<const KeptNumber*>(slot->compiled);
+const KeptNumber* read_kept_number(Interpreter* in, ArgSlot* slot, const char* text) {
     auto* kept = static_cast<KeptNumber*>(kept_allocate(in, sizeof(KeptNumber)));
     if (!kept) return nullptr;
+    while (is_blank(*text)) ++text;
     uint8_t earlier = in->error_code;
     kept->fetched = ArgValue{};
     kept->fetches = fetch_number_literal(in, &kept->fetched, text, FETCH_ANY);

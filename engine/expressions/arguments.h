@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/interpreter.h"
+
 struct ArgSlot;
 struct Interpreter;
 struct Statement;
@@ -57,11 +59,19 @@ struct KeptNumber {
     double as_double;  // and into a DOUBLE
 };
 
-// The readings of the number literal [text] kept in [slot], the slot of
-// that argument of a kept line: made at the first use, in the kept arena.
-// Null, nothing kept, without a slot, with the caches off or when memory ran
-// out; the ErrorCode stays as it was.
-const KeptNumber* kept_number(Interpreter* in, ArgSlot* slot, const char* text);
+// kept_number's first use of [slot]: the readings made, in the kept arena.
+const KeptNumber* read_kept_number(Interpreter* in, ArgSlot* slot, const char* text);
+
+// The readings of the number literal [text] (blanks before it allowed) kept
+// in [slot], the slot of that argument of a kept line: made at the first
+// use. Null, nothing kept, without a slot, with the caches off or when
+// memory ran out; the ErrorCode stays as it was. In line: every later use
+// is a test of the slot.
+inline const KeptNumber* kept_number(Interpreter* in, ArgSlot* slot, const char* text) {
+    if (!slot || !in->caches) return nullptr;
+    if (slot->compiled) return static_cast<const KeptNumber*>(slot->compiled);
+    return read_kept_number(in, slot, text);
+}
 
 // What fetch_arg gives in FETCH_ANY for an ARG_VALUE argument of [value]:
 // the number a call inside an expression passed.

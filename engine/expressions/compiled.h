@@ -133,12 +133,8 @@ inline __attribute__((always_inline)) double apply_steps(const ArithmeticForm* f
         // Windows build hands a call's double back through the x87 unit, a
         // store and a load between the units on the division's path.
         double a = v[step->left], b = v[step->right];
-        if (step->code == evaluation::OP_DIV) {
-            if (b == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
-            out[i] = a / b;
-            continue;
-        }
-        out[i] = apply_common_operator(step->code, a, b, error);
+        out[i] = step->code == evaluation::OP_DIV ? evaluation::divide(a, b, error)
+                                                  : apply_common_operator(step->code, a, b, error);
         if (*error) return 0;
     }
     return out[f->step_count - 1];

@@ -70,6 +70,10 @@ inline void store_value(unsigned char* p, T v) {
 
 // Stores the number [value] into an INT or a DOUBLE at [p] as assignment
 // stores it: an INT takes the low 32 bits of the value truncated.
+inline double load_int_or_double(const unsigned char* p, uint8_t type) {
+    return type == TYPE_INT ? load_value<int32_t>(p) : load_value<double>(p);
+}
+
 inline void store_int_or_double(unsigned char* p, uint8_t type, double value) {
     if (type == TYPE_DOUBLE) store_value<double>(p, value);
     else store_value<int32_t>(p, truncate_to_int32(value));

@@ -161,6 +161,12 @@ void set_string0(Interpreter* in, const char* text, uint32_t length);
 // [a] [code] [b]; on failure 0 with [error] set to its ErrorCode.
 double apply_operator(uint8_t code, double a, double b, uint8_t* error);
 
+// [a] / [b]; 0 with [error] set for a division by zero.
+inline double divide(double a, double b, uint8_t* error) {
+    if (b == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
+    return a / b;
+}
+
 // [a] ^ [b]: the standard library's pow. A whole number of fewer than 27
 // bits squared is exact, and so is what pow gives for it (within an ulp of
 // the exact value), so it is multiplied.

@@ -496,9 +496,7 @@ double apply_operator(uint8_t code, double a, double b, uint8_t* error) {
         case OP_ADD: return a + b;
         case OP_SUB: return a - b;
         case OP_MUL: return a * b;
-        case OP_DIV:
-            if (b == 0) return *error = ERR_DIVISION_BY_ZERO, 0;
-            return a / b;
+        case OP_DIV: return divide(a, b, error);
         case OP_MOD: {
             // Whole 32-bit operands, the common case, without a 64-bit division.
             if (a > -2147483649.0 && a < 2147483648.0 && b > -2147483649.0 && b < 2147483648.0) {

@@ -644,10 +644,7 @@ bool bind_arguments(Interpreter* in, const CallArguments& args, Variable* p) {
         }
         // A literal of a kept line: what fetch_arg would give, read once.
         if (st->kinds[i] == ARG_NUMBER && !in->error_code) {
-            ArgSlot* slot = st->slots ? &st->slots[i] : nullptr;
-            const KeptNumber* literal = slot && slot->compiled && in->caches
-                                            ? static_cast<const KeptNumber*>(slot->compiled)
-                                            : kept_number(in, slot, skip_blanks(st->args[i]));
+            const KeptNumber* literal = kept_number(in, st->slots ? &st->slots[i] : nullptr, st->args[i]);
             if (literal && literal->fetches) {
                 if (!bind_fetched_number(p, literal->fetched) && !bind_parameter(in, p, literal->fetched)) return false;
                 continue;
